@@ -1,0 +1,78 @@
+#include "fwarchive.h"
+#include <algorithm>
+#include <cstring>
+
+CArchive::CArchive(CFile* file, UINT mode, int bufSize)
+    : m_file(file), m_loading((mode & load) != 0), m_buf(bufSize > 16 ? bufSize : 16) {}
+
+CArchive::~CArchive() {
+    if (m_file && !m_loading) {
+        try { Flush(); } catch (...) {}
+    }
+}
+
+void CArchive::FillBuffer() {
+    m_cur = 0;
+    m_end = m_file->Read(m_buf.data(), (UINT)m_buf.size());
+}
+
+UINT CArchive::Read(void* buf, UINT count) {
+    if (!m_loading) AfxThrowArchiveException(CArchiveException::writeOnly, m_file->GetFilePath());
+    BYTE* out = (BYTE*)buf;
+    UINT done = 0;
+    while (done < count) {
+        if (m_cur == m_end) {
+            // Large reads bypass the buffer.
+            if (count - done >= m_buf.size()) {
+                UINT got = m_file->Read(out + done, count - done);
+                done += got;
+                break;
+            }
+            FillBuffer();
+            if (m_end == 0) break;
+        }
+        size_t n = std::min<size_t>(count - done, m_end - m_cur);
+        memcpy(out + done, m_buf.data() + m_cur, n);
+        m_cur += n;
+        done += (UINT)n;
+    }
+    return done;
+}
+
+void CArchive::ReadExact(void* buf, UINT count) {
+    if (Read(buf, count) != count)
+        AfxThrowArchiveException(CArchiveException::endOfFile, m_file->GetFilePath());
+}
+
+ULONGLONG CArchive::Remaining() const {
+    if (!m_loading) return 0;
+    ULONGLONG len = m_file->GetLength(), pos = m_file->GetPosition();
+    return (pos < len ? len - pos : 0) + (m_end - m_cur);
+}
+
+void CArchive::Write(const void* buf, UINT count) {
+    if (m_loading) AfxThrowArchiveException(CArchiveException::readOnly, m_file->GetFilePath());
+    const BYTE* in = (const BYTE*)buf;
+    while (count) {
+        if (m_cur == m_buf.size()) Flush();
+        size_t n = std::min<size_t>(count, m_buf.size() - m_cur);
+        memcpy(m_buf.data() + m_cur, in, n);
+        m_cur += n;
+        in += n;
+        count -= (UINT)n;
+    }
+}
+
+void CArchive::Flush() {
+    if (m_loading || !m_file) return;
+    size_t n = m_cur;
+    m_cur = 0;
+    m_file->Write(m_buf.data(), (UINT)n);
+}
+
+void CArchive::Close() {
+    Flush();
+    m_file = nullptr;
+}
+
+void CArchive::Abort() { m_file = nullptr; }

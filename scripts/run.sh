@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts Pressline (on your display, or on an Xvfb when there is none).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+"$PRESSLINE_ROOT/scripts/build.sh"
+source "$PRESSLINE_ROOT/scripts/session.sh"
+pressline_start_session
+echo "Pressline runs on display $DISPLAY"
+"$WINELOADER" "$PRESSLINE_BUILD/bin/pressapp.exe" "$@"

@@ -1,0 +1,48 @@
+# Sourced: starts what the Windows programs need for this shell (an X display, one
+# long-lived wineserver, the print system) and stops it again when the shell exits.
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+_pressline_pids=()
+
+pressline_start_display() {
+  if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ] && [ -z "${PRESSLINE_XVFB:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    return 0
+  fi
+  local fdfile; fdfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  _pressline_pids+=($!)
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n1 "$fdfile" | tr -d '[:space:]')"
+  rm -f "$fdfile"
+}
+
+pressline_start_cups() {
+  # Wine sees printers only through a running cupsd.
+  if ! lpstat -r >/dev/null 2>&1 || lpstat -r 2>/dev/null | grep -q 'not running'; then
+    if [ -x /usr/sbin/cupsd ]; then
+      /usr/sbin/cupsd >/dev/null 2>&1 || true
+      local i
+      for i in $(seq 1 50); do lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.1; done
+    fi
+  fi
+}
+
+pressline_start_session() {
+  "$PRESSLINE_ROOT/scripts/setup-prefix.sh"
+  pressline_start_cups
+  pressline_start_display
+  wineserver -p >/dev/null 2>&1 || true
+  # Start Wine's background processes (services, explorer) now, detached from our output:
+  # a test runner would otherwise wait for them to close the pipes they inherited.
+  timeout 120 "$WINELOADER" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  trap pressline_stop_session EXIT
+}
+
+pressline_stop_session() {
+  wineserver -k >/dev/null 2>&1 || true
+  local p
+  for p in "${_pressline_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Creates the project's Wine prefix once, with the settings the tests rely on.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+stamp="$WINEPREFIX/.pressline-prefix-v1"
+[ -f "$stamp" ] && exit 0
+mkdir -p "$(dirname "$WINEPREFIX")"
+echo "Creating Wine prefix $WINEPREFIX ..."
+timeout 300 "$WINELOADER" wineboot.exe -i >/dev/null 2>&1 || true
+reg() { timeout 60 "$WINELOADER" reg.exe add "$@" /f >/dev/null 2>&1; }
+# Unmanaged windows: otherwise every hide or close of a window costs two seconds under Xvfb.
+reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+reg 'HKCU\Software\Wine\Fonts' /v Path /t REG_SZ /d 'Z:\usr\share\wine\fonts'
+reg 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans'
+reg 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /t REG_SZ /d 'Liberation Serif'
+reg 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ /d 'Liberation Mono'
+reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+timeout 120 wineserver -w || true
+touch "$stamp"

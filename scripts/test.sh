@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test (unit tests and end-to-end tests under Wine and Xvfb).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+"$PRESSLINE_ROOT/scripts/build.sh"
+source "$PRESSLINE_ROOT/scripts/session.sh"
+pressline_start_session
+cd "$PRESSLINE_BUILD"
+ctest --output-on-failure -j "${PRESSLINE_TEST_JOBS:-4}" "$@"
