@@ -5,3 +5,6 @@
 #include "fwfile.h"
 #include "fwarchive.h"
 #include "fwapp.h"
+#include "fwobject.h"
+#include "fwtypes.h"
+#include "fwcoll.h"

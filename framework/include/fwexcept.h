@@ -25,6 +25,12 @@ public:
     const char* what() const noexcept override { return "CNotSupportedException"; }
 };
 
+// An argument outside what a function accepts (an index past the end, a null position).
+class CInvalidArgException : public CException {
+public:
+    const char* what() const noexcept override { return "CInvalidArgException"; }
+};
+
 class CFileException : public CException {
 public:
     enum {
@@ -58,5 +64,6 @@ public:
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowUserException();
 [[noreturn]] void AfxThrowNotSupportedException();
+[[noreturn]] void AfxThrowInvalidArgException();
 [[noreturn]] void AfxThrowFileException(int cause, LONG osError = -1, const char* fileName = nullptr);
 [[noreturn]] void AfxThrowArchiveException(int cause, const char* fileName = nullptr);

@@ -87,3 +87,12 @@ public:
 private:
     std::string m_s;
 };
+
+// The iSubString-th field of a chSep-separated text (the document strings of a template are
+// '\n'-separated). FALSE and an empty string when the text has fewer fields.
+BOOL AfxExtractSubString(CString& rString, const char* lpszFullString, int iSubString, char chSep = '\n');
+// Replaces "%1".."%9" in `format` with the given texts (missing ones become empty).
+void AfxFormatStrings(CString& rString, const char* format, const char* const* rglpsz, int nString);
+// The same with the format loaded from string resource nIDS.
+void AfxFormatString1(CString& rString, UINT nIDS, const char* lpsz1);
+void AfxFormatString2(CString& rString, UINT nIDS, const char* lpsz1, const char* lpsz2);

@@ -3,6 +3,7 @@
 void AfxThrowMemoryException() { throw CMemoryException(); }
 void AfxThrowUserException() { throw CUserException(); }
 void AfxThrowNotSupportedException() { throw CNotSupportedException(); }
+void AfxThrowInvalidArgException() { throw CInvalidArgException(); }
 void AfxThrowFileException(int cause, LONG osError, const char* fileName) {
     throw CFileException(cause, osError, fileName);
 }

@@ -186,3 +186,44 @@ void CString::ReleaseBuffer(int newLen) {
     if (newLen < 0) newLen = (int)strlen(m_s.c_str());
     m_s.resize(std::min<size_t>(newLen, m_s.size()));
 }
+
+BOOL AfxExtractSubString(CString& rString, const char* lpszFullString, int iSubString, char chSep) {
+    rString.Empty();
+    if (!lpszFullString || iSubString < 0) return FALSE;
+    const char* p = lpszFullString;
+    while (iSubString-- > 0) {
+        p = strchr(p, chSep);
+        if (!p) return FALSE;
+        ++p;
+    }
+    const char* end = strchr(p, chSep);
+    rString = end ? CString(p, (int)(end - p)) : CString(p);
+    return TRUE;
+}
+
+void AfxFormatStrings(CString& rString, const char* format, const char* const* rglpsz, int nString) {
+    std::string out;
+    for (const char* p = format ? format : ""; *p; ++p) {
+        if (p[0] == '%' && p[1] >= '1' && p[1] <= '9') {
+            int i = p[1] - '1';
+            if (i < nString && rglpsz[i]) out += rglpsz[i];
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    rString = CString(out);
+}
+
+void AfxFormatString1(CString& rString, UINT nIDS, const char* lpsz1) {
+    CString format;
+    format.LoadString(nIDS);
+    AfxFormatStrings(rString, format, &lpsz1, 1);
+}
+
+void AfxFormatString2(CString& rString, UINT nIDS, const char* lpsz1, const char* lpsz2) {
+    CString format;
+    format.LoadString(nIDS);
+    const char* args[2] = {lpsz1, lpsz2};
+    AfxFormatStrings(rString, format, args, 2);
+}
