@@ -1,0 +1,263 @@
+# Helpers of the end-to-end tests, sourced by every tests/e2e/test_*.sh.
+#
+# A test makes a fresh program folder with copies of the built deliverables, resets the program's
+# registry tree, starts pressapp.exe under Wine in the background, drives and inspects it with
+# guitool.exe (tests/guitool) and checks the results with the e2e_assert_* functions, which print
+# got and expected and let the test go on; e2e_finish ends the test with the verdict. Everything
+# started and every temporary file is removed on exit.
+#
+# The tests run in the session of scripts/test.sh (DISPLAY, WINEPREFIX and a running wineserver);
+# CTest passes PRESSLINE_ROOT and PRESSLINE_BUILD.
+
+set -uo pipefail
+
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+PRESSLINE_ROOT=${PRESSLINE_ROOT:-$(cd "$E2E_LIB_DIR/../.." && pwd)}
+export PRESSLINE_ROOT
+# shellcheck source=../../scripts/wine-env.sh
+source "$PRESSLINE_ROOT/scripts/wine-env.sh"
+
+E2E_TEST=$(basename "$0" .sh)
+E2E_BIN=$PRESSLINE_BUILD/bin
+E2E_GUITOOL=$E2E_BIN/guitool.exe
+E2E_REGISTRY_ROOT='HKCU\Software\Tesselby'
+E2E_PROGRAM_KEY='HKCU\Software\Tesselby\Pressline 1.10'
+E2E_MAIN_CLASS=PresslineMainFrame
+# Files of the build that are never installed beside the program: stand-ins that tests place
+# themselves where they need them.
+E2E_NOT_DELIVERED=${E2E_NOT_DELIVERED:-"mapi32.dll twain_32.dll"}
+E2E_FAILURES=0
+E2E_JOBS=()
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/pressline-e2e.XXXXXX")
+
+e2e_log() { printf '%s: %s\n' "$E2E_TEST" "$*"; }
+
+# Ends the test at once: a precondition or a step without which the rest means nothing.
+e2e_fail() {
+  printf '%s: FAIL: %s\n' "$E2E_TEST" "$*" >&2
+  exit 1
+}
+
+e2e_cleanup() {
+  local status=$? job i
+  for job in "${E2E_JOBS[@]}"; do
+    kill -0 "$job" 2>/dev/null || continue
+    kill "$job" 2>/dev/null
+    for i in $(seq 1 100); do kill -0 "$job" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$job" 2>/dev/null
+  done
+  if [ -n "${E2E_KEEP:-}" ]; then
+    e2e_log "kept $E2E_TMP"
+  else
+    rm -rf "$E2E_TMP"
+  fi
+  exit "$status"
+}
+trap e2e_cleanup EXIT
+
+[ -n "${DISPLAY:-}" ] || e2e_fail "no X display: run the end-to-end tests through scripts/test.sh"
+[ -f "$E2E_GUITOOL" ] || e2e_fail "$E2E_GUITOOL is missing: build the guitool target"
+
+# --- guitool ---------------------------------------------------------------------------------
+
+# Runs guitool.exe with the given arguments (see tests/guitool/guitool.h for the output form).
+gt() {
+  PRESSLINE_TIMEOUT=${E2E_GUITOOL_TIMEOUT:-120} "$PRESSLINE_ROOT/scripts/wine-run.sh" "$E2E_GUITOOL" "$@" </dev/null
+}
+
+# e2e_field KEY: the first value of KEY in guitool output on stdin, unescaped; status 1 when absent.
+e2e_field() {
+  local key=$1 line
+  while IFS= read -r line; do
+    if [[ $line == "$key="* ]]; then
+      printf '%b' "${line#"$key="}"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# e2e_fields KEY: every value of KEY, one a line.
+e2e_fields() {
+  local key=$1 line
+  while IFS= read -r line; do
+    [[ $line == "$key="* ]] && printf '%b\n' "${line#"$key="}"
+  done
+  return 0
+}
+
+# The Windows form of a Unix path, as the programs under Wine see it.
+e2e_winpath() {
+  "$WINELOADER" winepath.exe -w "$1" </dev/null 2>/dev/null | tr -d '\r'
+}
+
+# --- assertions ------------------------------------------------------------------------------
+
+e2e_pass() { printf '%s: ok: %s\n' "$E2E_TEST" "$1"; }
+
+# A value in quotes, or in bash's $'...' form when it holds control characters.
+e2e_show() {
+  if [[ $1 =~ [[:cntrl:]] ]]; then printf '%q' "$1"; else printf "'%s'" "$1"; fi
+}
+
+e2e_mismatch() {
+  local label=$1 got=$2 expected=$3
+  E2E_FAILURES=$((E2E_FAILURES + 1))
+  printf '%s: FAIL: %s\n  got:      %s\n  expected: %s\n' "$E2E_TEST" "$label" "$(e2e_show "$got")" "$expected" >&2
+}
+
+# e2e_assert_eq GOT EXPECTED LABEL
+e2e_assert_eq() {
+  if [ "$1" == "$2" ]; then e2e_pass "$3"; else e2e_mismatch "$3" "$1" "$(e2e_show "$2")"; fi
+}
+
+# e2e_assert_match GOT EXTENDED-REGEX LABEL
+e2e_assert_match() {
+  if [[ $1 =~ $2 ]]; then e2e_pass "$3"; else e2e_mismatch "$3" "$1" "a match of /$2/"; fi
+}
+
+# e2e_assert_ok LABEL COMMAND...: the command succeeds.
+e2e_assert_ok() {
+  local label=$1 out
+  shift
+  if out=$("$@" 2>&1); then e2e_pass "$label"; else e2e_mismatch "$label" "failure: $out" "success of: $*"; fi
+}
+
+# e2e_assert_fails LABEL COMMAND...: the command reports failure (a failed check, not an error).
+e2e_assert_fails() {
+  local label=$1 out rc
+  shift
+  out=$("$@" 2>&1)
+  rc=$?
+  if [ "$rc" -ne 0 ]; then e2e_pass "$label"; else e2e_mismatch "$label" "success: $out" "failure of: $*"; fi
+}
+
+# e2e_eventually SECONDS COMMAND...: reruns the command until it succeeds or the time is up.
+e2e_eventually() {
+  local seconds=$1 deadline
+  shift
+  deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# Ends the test: exit code 1 when any assertion failed.
+e2e_finish() {
+  if [ "$E2E_FAILURES" -ne 0 ]; then
+    printf '%s: %d check(s) failed\n' "$E2E_TEST" "$E2E_FAILURES" >&2
+    exit 1
+  fi
+  e2e_log "all checks passed"
+  exit 0
+}
+
+# --- program folder, registry and profile ----------------------------------------------------
+
+# e2e_make_program_folder [--without FILE]...: a fresh folder with copies of the deliverables
+# (pressapp.exe, pressapp.eng, the other programs and libraries, the Templates folder). Its path
+# holds blanks and long names, so that its short form differs. Sets E2E_PROGDIR (Unix),
+# E2E_PROGDIR_WIN and E2E_EXE_WIN (Windows paths of the folder and of pressapp.exe).
+e2e_make_program_folder() {
+  local without=() file name skip
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --without) without+=("$2"); shift 2 ;;
+      *) e2e_fail "e2e_make_program_folder: unknown argument $1" ;;
+    esac
+  done
+  E2E_PROGDIR="$E2E_TMP/Pressline Program Folder"
+  rm -rf "$E2E_PROGDIR"
+  mkdir -p "$E2E_PROGDIR"
+  [ -f "$E2E_BIN/pressapp.exe" ] || e2e_fail "$E2E_BIN/pressapp.exe is missing: build the pressapp target"
+  for file in "$E2E_BIN"/pressapp.exe "$E2E_BIN"/*.eng "$E2E_BIN"/spoolgrab.exe "$E2E_BIN"/*.dll; do
+    [ -f "$file" ] || continue
+    name=$(basename "$file")
+    skip=
+    for n in $E2E_NOT_DELIVERED "${without[@]}"; do [ "$name" == "$n" ] && skip=1; done
+    [ -n "$skip" ] || cp "$file" "$E2E_PROGDIR/"
+  done
+  if [ -d "$E2E_BIN/Templates" ]; then cp -r "$E2E_BIN/Templates" "$E2E_PROGDIR/"; fi
+  E2E_PROGDIR_WIN=$(e2e_winpath "$E2E_PROGDIR")
+  [ -n "$E2E_PROGDIR_WIN" ] || e2e_fail "winepath cannot convert $E2E_PROGDIR"
+  E2E_EXE_WIN="$E2E_PROGDIR_WIN\\pressapp.exe"
+}
+
+# Removes the program's whole registry tree (HKCU\Software\Tesselby).
+e2e_reset_registry() {
+  gt reg-delete "$E2E_REGISTRY_ROOT" >/dev/null || e2e_fail "cannot reset $E2E_REGISTRY_ROOT"
+}
+
+# e2e_reg_value KEY VALUE: the value's data (DWORDs in decimal, binary as hex); status 1 when missing.
+e2e_reg_value() {
+  local out
+  out=$(gt reg-query "$1" "$2" 2>/dev/null) || return 1
+  e2e_field data <<<"$out"
+}
+
+# e2e_ini_get FILE SECTION KEY: a profile value (FILE may be win.ini); status 1 when missing.
+e2e_ini_get() {
+  local out
+  out=$(gt ini-get "$1" "$2" "$3" 2>/dev/null) || return 1
+  e2e_field value <<<"$out"
+}
+
+# e2e_ini_equals FILE SECTION KEY EXPECTED: for polling with e2e_eventually.
+e2e_ini_equals() {
+  local got
+  got=$(e2e_ini_get "$1" "$2" "$3") && [ "$got" == "$4" ]
+}
+
+# --- the program -----------------------------------------------------------------------------
+
+# e2e_start PROGRAM [ARGS...]: starts a Windows program (Unix path) in the background under Wine,
+# in its own folder. Its output goes to $E2E_TMP/app.out.
+e2e_start() {
+  local program=$1
+  shift
+  (cd "$(dirname "$program")" && exec env PRESSLINE_TIMEOUT="${E2E_APP_TIMEOUT:-300}" \
+    "$PRESSLINE_ROOT/scripts/wine-run.sh" "$program" "$@") </dev/null >>"$E2E_TMP/app.out" 2>&1 &
+  E2E_APP_JOB=$!
+  E2E_JOBS+=("$E2E_APP_JOB")
+  E2E_APP_HWND=
+  E2E_APP_PID=
+  E2E_APP_EXIT=
+}
+
+# e2e_start_app [ARGS...]: starts pressapp.exe of the program folder.
+e2e_start_app() {
+  [ -n "${E2E_PROGDIR:-}" ] || e2e_fail "e2e_start_app before e2e_make_program_folder"
+  e2e_start "$E2E_PROGDIR/pressapp.exe" "$@"
+}
+
+# e2e_wait_main_window [TIMEOUT_MS]: waits until the main window is visible, failing the test at
+# once when a message box appears instead. Sets E2E_APP_HWND and E2E_APP_PID (Windows process id).
+e2e_wait_main_window() {
+  local out
+  out=$(gt wait-window --class "$E2E_MAIN_CLASS" --image pressapp.exe --visible --fail-on-msgbox \
+    --timeout "${1:-60000}") || e2e_fail "the main window of pressapp.exe did not appear"
+  E2E_APP_HWND=$(e2e_field hwnd <<<"$out")
+  E2E_APP_PID=$(e2e_field pid <<<"$out")
+}
+
+# e2e_wait_app_exit [SECONDS]: waits until the started program has ended; sets E2E_APP_EXIT.
+e2e_wait_app_exit() {
+  local deadline=$((SECONDS + ${1:-60}))
+  while kill -0 "$E2E_APP_JOB" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+  wait "$E2E_APP_JOB"
+  E2E_APP_EXIT=$?
+  return 0
+}
+
+# Closes the main window (WM_CLOSE) and waits until the program has ended; a message box on the
+# way fails the test.
+e2e_close_app() {
+  gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main window"
+  gt wait-exit --pid "$E2E_APP_PID" --timeout 60000 --fail-on-msgbox >/dev/null ||
+    e2e_fail "pressapp.exe did not end after its main window was closed"
+  e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
+}

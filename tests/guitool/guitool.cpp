@@ -1,0 +1,954 @@
+// guitool: entry point, argument handling and the window subcommands.
+// Usage and the output contract: guitool.h and the usage text below.
+#include "guitool.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <functional>
+
+namespace guitool {
+
+namespace {
+
+const char kUsage[] =
+    "usage: guitool <command> [options]\n"
+    "windows (select by --hwnd H, or --class C [--title T | --title-contains T] [--pid P] [--image exe]):\n"
+    "  find-window [--all] [--visible]      wait-window [--visible] [--timeout ms] [--fail-on-msgbox]\n"
+    "  wait-gone [--timeout ms] [--fail-on-msgbox]   wait-idle [--timeout ms]\n"
+    "  window-icon [--exe FILE --id N]      get-text      list-children\n"
+    "  wait-msgbox [--pid P | --image exe] [--timeout ms]\n"
+    "  press (--button ID | --text T)        send-command --id N [--wait]\n"
+    "  post-message --msg N|WM_USER+N [--wparam W] [--lparam L]\n"
+    "  send-keys --keys KEYS [--direct]      close\n"
+    "  screenshot [--hwnd H | window options] [--print] --out FILE.bmp\n"
+    "processes:\n"
+    "  run [--timeout ms] [--expect N] [--fail-on-msgbox] -- exe args...\n"
+    "  wait-exit (--pid P | --image exe) [--timeout ms] [--fail-on-msgbox]\n"
+    "registry and profiles:\n"
+    "  reg-query KEY [VALUE]    reg-delete KEY [VALUE]    reg-set KEY VALUE dword|sz|expand_sz|binary DATA\n"
+    "  ini-get FILE SECTION KEY    short-path PATH\n"
+    "clipboard and resources:\n"
+    "  clipboard-formats    clipboard-get --format N|NAME [--out FILE]\n"
+    "  format-registered NAME    format-forget NAME    res-icon --exe FILE --id N\n";
+
+// Flags are options that take no value.
+const std::vector<std::string> kFlags = {"all", "visible", "fail-on-msgbox", "wait", "direct", "print"};
+
+
+std::string ClassOf(HWND hwnd) {
+    char name[256] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
+
+std::string Narrow(const wchar_t* text) {
+    int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return "";
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], size, nullptr, nullptr);
+    out.resize(static_cast<size_t>(size) - 1);
+    return out;
+}
+
+// A text-reading message sent in its wide form: the system marshals those between processes
+// faithfully, while the ANSI forms of list messages arrive as wide text under Wine.
+std::string ReadText(HWND hwnd, UINT lengthMsg, UINT textMsg, WPARAM index, bool bufferSizeInWParam) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, lengthMsg, index, 0, SMTO_ABORTIFHUNG, 2000, &length) ||
+        static_cast<LRESULT>(length) < 0)
+        return "";
+    std::vector<wchar_t> buffer(length + 2, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(hwnd, textMsg, bufferSizeInWParam ? buffer.size() : index,
+                        reinterpret_cast<LPARAM>(buffer.data()), SMTO_ABORTIFHUNG, 2000, &copied);
+    return Narrow(buffer.data());
+}
+
+// The text of any window, also of a control in another process (GetWindowText would only return
+// the caption stored with the window, not an edit control's contents).
+std::string TextOf(HWND hwnd) { return ReadText(hwnd, WM_GETTEXTLENGTH, WM_GETTEXT, 0, true); }
+
+std::string WithoutAmpersands(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+struct WindowQuery {
+    bool hasClass = false, hasTitle = false, hasContains = false;
+    std::string cls, title, contains, image;
+    DWORD pid = 0;
+    bool visibleOnly = false;
+
+    bool Empty() const { return !hasClass && !hasTitle && !hasContains && image.empty() && pid == 0; }
+
+    bool Matches(HWND hwnd, std::map<DWORD, std::string>& images) const {
+        if (visibleOnly && !IsWindowVisible(hwnd)) return false;
+        if (hasClass && _stricmp(ClassOf(hwnd).c_str(), cls.c_str()) != 0) return false;
+        if (hasTitle || hasContains) {
+            char caption[1024] = "";
+            GetWindowTextA(hwnd, caption, sizeof caption);
+            if (hasTitle && title != caption) return false;
+            if (hasContains && !strstr(caption, contains.c_str())) return false;
+        }
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (pid != 0 && owner != pid) return false;
+        if (!image.empty()) {
+            auto it = images.find(owner);
+            if (it == images.end()) it = images.emplace(owner, ProcessImageName(owner)).first;
+            if (_stricmp(it->second.c_str(), image.c_str()) != 0) return false;
+        }
+        return true;
+    }
+};
+
+WindowQuery QueryFrom(const Args& args) {
+    WindowQuery query;
+    query.hasClass = args.Has("class");
+    query.cls = args.Get("class");
+    query.hasTitle = args.Has("title");
+    query.title = args.Get("title");
+    query.hasContains = args.Has("title-contains");
+    query.contains = args.Get("title-contains");
+    query.image = args.Get("image");
+    query.pid = static_cast<DWORD>(args.GetNumberOr("pid", 0));
+    query.visibleOnly = args.Has("visible");
+    return query;
+}
+
+std::vector<HWND> TopWindows(const WindowQuery& query) {
+    struct Context {
+        const WindowQuery* query;
+        std::vector<HWND> found;
+        std::map<DWORD, std::string> images;
+    } context{&query, {}, {}};
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* c = reinterpret_cast<Context*>(param);
+            if (c->query->Matches(hwnd, c->images)) c->found.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&context));
+    return context.found;
+}
+
+std::vector<HWND> Children(HWND parent) {
+    std::vector<HWND> children;
+    EnumChildWindows(
+        parent,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+void PrintWindowInfo(HWND hwnd) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    char caption[1024] = "";
+    GetWindowTextA(hwnd, caption, sizeof caption);
+    PrintField("hwnd", Hex(reinterpret_cast<uintptr_t>(hwnd)));
+    PrintField("pid", static_cast<long long>(pid));
+    PrintField("image", ProcessImageName(pid));
+    PrintField("class", ClassOf(hwnd));
+    PrintField("title", caption);
+    PrintField("visible", IsWindowVisible(hwnd) ? 1 : 0);
+    PrintField("enabled", IsWindowEnabled(hwnd) ? 1 : 0);
+    PrintField("style", Hex(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE))));
+    PrintField("exstyle", Hex(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE))));
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (GetWindowPlacement(hwnd, &placement)) {
+        PrintField("showcmd", static_cast<long long>(placement.showCmd));
+        const RECT& n = placement.rcNormalPosition;
+        PrintField("normal_rect", std::to_string(n.left) + "," + std::to_string(n.top) + "," +
+                                      std::to_string(n.right) + "," + std::to_string(n.bottom));
+    }
+    RECT rect = {};
+    GetWindowRect(hwnd, &rect);
+    PrintField("rect", std::to_string(rect.left) + "," + std::to_string(rect.top) + "," +
+                           std::to_string(rect.right) + "," + std::to_string(rect.bottom));
+    PrintField("owner", Hex(reinterpret_cast<uintptr_t>(GetWindow(hwnd, GW_OWNER))));
+}
+
+// Items of a combo or list box, read through messages the system marshals between processes.
+void PrintItems(HWND hwnd, const std::string& cls) {
+    bool combo = _stricmp(cls.c_str(), "ComboBox") == 0 || _stricmp(cls.c_str(), "ComboBoxEx32") == 0;
+    bool list = _stricmp(cls.c_str(), "ListBox") == 0 || _stricmp(cls.c_str(), "ComboLBox") == 0;
+    if (!combo && !list) return;
+    UINT countMsg = combo ? CB_GETCOUNT : LB_GETCOUNT;
+    UINT lengthMsg = combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
+    UINT textMsg = combo ? CB_GETLBTEXT : LB_GETTEXT;
+    UINT selMsg = combo ? CB_GETCURSEL : LB_GETCURSEL;
+    DWORD_PTR count = 0, selected = 0;
+    if (!SendMessageTimeoutA(hwnd, countMsg, 0, 0, SMTO_ABORTIFHUNG, 2000, &count)) return;
+    SendMessageTimeoutA(hwnd, selMsg, 0, 0, SMTO_ABORTIFHUNG, 2000, &selected);
+    PrintField("item_count", static_cast<long long>(static_cast<LRESULT>(count)));
+    PrintField("selected", static_cast<long long>(static_cast<LRESULT>(selected)));
+    for (LRESULT i = 0; i < static_cast<LRESULT>(count); ++i)
+        PrintField("item", ReadText(hwnd, lengthMsg, textMsg, static_cast<WPARAM>(i), false));
+}
+
+void PrintMessageBox(HWND box) {
+    PrintWindowInfo(box);
+    for (HWND child : Children(box)) {
+        std::string cls = ClassOf(child);
+        std::string text = TextOf(child);
+        if (_stricmp(cls.c_str(), "Static") == 0 && !text.empty()) PrintField("text", text);
+        if (_stricmp(cls.c_str(), "Button") == 0)
+            PrintField("button", std::to_string(GetDlgCtrlID(child)) + ":" + text);
+    }
+}
+
+// Polls `done` every 50 ms until it holds or the timeout passes. With `failOnBox` a message box
+// other than `except` ends the wait as a failure. Returns kOk, kCheckFailed (timeout, reported by
+// the caller) or the code of the unexpected-box report (-1 stands for "not yet reported").
+int Poll(const Args& args, HWND except, const std::function<bool()>& done, bool& timedOut) {
+    timedOut = false;
+    bool failOnBox = args.Has("fail-on-msgbox");
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (done()) return kOk;
+        if (failOnBox) {
+            HWND box = FindMessageBox(except, 0, "");
+            if (box) return ReportUnexpectedMessageBox(box);
+        }
+        if (GetTickCount() - start >= args.TimeoutMs()) {
+            timedOut = true;
+            return kCheckFailed;
+        }
+        Sleep(50);
+    }
+}
+
+std::string Describe(const WindowQuery& q) {
+    std::string text;
+    if (q.hasClass) text += " class=" + q.cls;
+    if (q.hasTitle) text += " title=" + q.title;
+    if (q.hasContains) text += " title-contains=" + q.contains;
+    if (q.pid) text += " pid=" + std::to_string(q.pid);
+    if (!q.image.empty()) text += " image=" + q.image;
+    if (q.visibleOnly) text += " visible";
+    return text;
+}
+
+int CmdFindWindow(const Args& args) {
+    WindowQuery query = QueryFrom(args);
+    if (query.Empty()) return ErrorOut("find-window needs --class, --title, --pid or --image");
+    std::vector<HWND> found = TopWindows(query);
+    if (found.empty()) return Fail("no window matches" + Describe(query));
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (i) std::printf("\n");
+        PrintWindowInfo(found[i]);
+        if (!args.Has("all")) break;
+    }
+    return kOk;
+}
+
+int CmdWaitWindow(const Args& args) {
+    WindowQuery query = QueryFrom(args);
+    if (query.Empty()) return ErrorOut("wait-window needs --class, --title, --pid or --image");
+    // The awaited window is looked for before any message box, so waiting for a dialog box works
+    // with --fail-on-msgbox as well; a different box still fails the wait.
+    HWND hit = nullptr;
+    bool timedOut = false;
+    int rc = Poll(
+        args, nullptr,
+        [&] {
+            std::vector<HWND> found = TopWindows(query);
+            if (!found.empty()) hit = found.front();
+            return hit != nullptr;
+        },
+        timedOut);
+    if (rc != kOk) {
+        if (timedOut) return Fail("timed out after " + std::to_string(args.TimeoutMs()) + " ms waiting for" +
+                                  Describe(query));
+        return rc;
+    }
+    PrintWindowInfo(hit);
+    return kOk;
+}
+
+int CmdWaitGone(const Args& args) {
+    WindowQuery query = QueryFrom(args);
+    bool timedOut = false;
+    if (args.Has("hwnd")) {
+        long long value = 0;
+        if (!args.GetNumber("hwnd", value)) return ErrorOut("bad --hwnd " + args.Get("hwnd"));
+        HWND hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
+        int rc = Poll(args, hwnd, [&] { return !IsWindow(hwnd); }, timedOut);
+        if (timedOut) return Fail("timed out: window " + Hex(reinterpret_cast<uintptr_t>(hwnd)) + " still exists");
+        return rc;
+    }
+    if (query.Empty()) return ErrorOut("wait-gone needs --hwnd, --class, --title, --pid or --image");
+    int rc = Poll(args, nullptr, [&] { return TopWindows(query).empty(); }, timedOut);
+    if (timedOut) return Fail("timed out: window still exists:" + Describe(query));
+    return rc;
+}
+
+int CmdWaitIdle(const Args& args) {
+    DWORD pid = static_cast<DWORD>(args.GetNumberOr("pid", 0));
+    if (!pid) {
+        HWND hwnd = nullptr;
+        if (int rc = TargetWindow(args, hwnd)) return rc;
+        GetWindowThreadProcessId(hwnd, &pid);
+    }
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, pid);
+    if (!process) return ErrorOut("OpenProcess " + std::to_string(pid) + ": " + LastErrorText(GetLastError()));
+    DWORD result = WaitForInputIdle(process, args.TimeoutMs());
+    CloseHandle(process);
+    if (result == WAIT_TIMEOUT) return Fail("process " + std::to_string(pid) + " did not become idle");
+    if (result != 0) return ErrorOut("WaitForInputIdle: " + LastErrorText(GetLastError()));
+    PrintField("pid", static_cast<long long>(pid));
+    return kOk;
+}
+
+// Width and height of an icon; false when the handle cannot be read from this process.
+bool IconSize(HICON icon, int& width, int& height) {
+    ICONINFO info = {};
+    if (!GetIconInfo(icon, &info)) return false;
+    BITMAP bitmap = {};
+    bool ok = false;
+    if (info.hbmColor && GetObjectA(info.hbmColor, sizeof bitmap, &bitmap)) {
+        width = bitmap.bmWidth, height = bitmap.bmHeight, ok = true;
+    } else if (info.hbmMask && GetObjectA(info.hbmMask, sizeof bitmap, &bitmap)) {
+        // A monochrome icon keeps AND and XOR masks stacked in one bitmap of double height.
+        width = bitmap.bmWidth, height = bitmap.bmHeight / 2, ok = true;
+    }
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    return ok;
+}
+
+// The 32-bit pixels of an icon drawn at its own size on black and on white, so that two icons can
+// be compared pixel by pixel including their transparency.
+bool IconPixels(HICON icon, int width, int height, std::vector<DWORD>& pixels) {
+    pixels.clear();
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = -height;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = dib != nullptr;
+    if (ok) {
+        HGDIOBJ old = SelectObject(dc, dib);
+        RECT all = {0, 0, width, height};
+        for (int pass = 0; pass < 2 && ok; ++pass) {
+            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(pass ? WHITE_BRUSH : BLACK_BRUSH)));
+            ok = DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL) != 0;
+            GdiFlush();
+            const DWORD* p = static_cast<const DWORD*>(bits);
+            pixels.insert(pixels.end(), p, p + static_cast<size_t>(width) * height);
+        }
+        SelectObject(dc, old);
+        DeleteObject(dib);
+    }
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+// The screen contents of a window's top band (its caption), as 32-bit pixels, rows top-down.
+bool CaptureTopBand(HWND hwnd, int& width, int& height, std::vector<DWORD>& pixels) {
+    RECT rect = {};
+    if (!GetWindowRect(hwnd, &rect)) return false;
+    width = rect.right - rect.left;
+    height = std::min<int>(rect.bottom - rect.top,
+                           GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME) + 8);
+    if (width <= 0 || height <= 0) return false;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = -height;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = false;
+    if (dib) {
+        HGDIOBJ old = SelectObject(dc, dib);
+        ok = BitBlt(dc, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY | CAPTUREBLT) != 0;
+        GdiFlush();
+        const DWORD* p = static_cast<const DWORD*>(bits);
+        if (ok) pixels.assign(p, p + static_cast<size_t>(width) * height);
+        SelectObject(dc, old);
+        DeleteObject(dib);
+    }
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+// Looks for the opaque pixels of an icon (drawn on black and on white by IconPixels) in a band.
+bool FindIconIn(const std::vector<DWORD>& band, int bandWidth, int bandHeight, const std::vector<DWORD>& icon,
+                int size, POINT& at) {
+    size_t count = static_cast<size_t>(size) * size;
+    std::vector<std::pair<size_t, DWORD>> opaque;
+    for (size_t i = 0; i < count; ++i)
+        if ((icon[i] & 0xFFFFFF) == (icon[count + i] & 0xFFFFFF)) opaque.push_back({i, icon[i] & 0xFFFFFF});
+    if (opaque.size() < count / 4) return false;  // too little of the icon is opaque to recognise it
+    for (int y = 0; y + size <= bandHeight; ++y)
+        for (int x = 0; x + size <= bandWidth; ++x) {
+            bool match = true;
+            for (const auto& px : opaque) {
+                int ix = static_cast<int>(px.first % size), iy = static_cast<int>(px.first / size);
+                if ((band[static_cast<size_t>(y + iy) * bandWidth + x + ix] & 0xFFFFFF) != px.second) {
+                    match = false;
+                    break;
+                }
+            }
+            if (match) return at = {x, y}, true;
+        }
+    return false;
+}
+
+// Under Wine the class and its icon handles of another process cannot be read (GetClassLongPtr
+// answers 0 for GCLP_HICON across processes), so the check with --exe also looks at what the user
+// sees: the window's caption showing the small image of the resource icon.
+int CmdWindowIcon(const Args& args) {
+    HWND hwnd = nullptr;
+    if (int rc = TargetWindow(args, hwnd)) return rc;
+    HICON classIcon = reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON));
+    HICON classSmall = reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICONSM));
+    DWORD_PTR big = 0, small = 0;
+    SendMessageTimeoutA(hwnd, WM_GETICON, ICON_BIG, 0, SMTO_ABORTIFHUNG, 2000, &big);
+    SendMessageTimeoutA(hwnd, WM_GETICON, ICON_SMALL, 0, SMTO_ABORTIFHUNG, 2000, &small);
+    PrintField("class_icon", Hex(reinterpret_cast<uintptr_t>(classIcon)));
+    PrintField("class_icon_small", Hex(reinterpret_cast<uintptr_t>(classSmall)));
+    PrintField("window_icon_big", Hex(big));
+    PrintField("window_icon_small", Hex(small));
+    HICON icon = big ? reinterpret_cast<HICON>(big) : classIcon;
+    int width = 0, height = 0;
+    bool sized = icon && IconSize(icon, width, height);
+    PrintField("width", sized ? std::to_string(width) : "unknown");
+    PrintField("height", sized ? std::to_string(height) : "unknown");
+    if (!args.Has("exe")) return icon ? kOk : Fail("no icon of the window or its class can be seen from here");
+
+    long long id = 0;
+    if (!args.GetNumber("id", id)) return ErrorOut("window-icon --exe needs --id N");
+    std::string exe = args.Get("exe");
+    HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) return ErrorOut("cannot load " + exe + ": " + LastErrorText(GetLastError()));
+    auto load = [&](int w, int h) {
+        return static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(static_cast<WORD>(id)), IMAGE_ICON, w, h, 0));
+    };
+    int rc = kOk;
+    if (sized) {
+        HICON resource = load(width, height);
+        std::vector<DWORD> a, b;
+        bool same = resource && IconPixels(icon, width, height, a) && IconPixels(resource, width, height, b) && a == b;
+        if (resource) DestroyIcon(resource);
+        PrintField("matches_resource", same ? 1 : 0);
+        if (!same) rc = Fail("the window's icon differs from icon " + std::to_string(id) + " of " + exe);
+    } else {
+        int size = GetSystemMetrics(SM_CXSMICON);
+        HICON resource = load(size, size);
+        std::vector<DWORD> pixels;
+        if (!resource || !IconPixels(resource, size, size, pixels)) {
+            rc = Fail("no icon " + std::to_string(id) + " in " + exe);
+        } else {
+            // Keep the window above others without activating it; the caption may take a moment to paint.
+            SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            POINT at = {};
+            bool found = false;
+            DWORD start = GetTickCount();
+            for (;;) {
+                std::vector<DWORD> band;
+                int bandWidth = 0, bandHeight = 0;
+                found = CaptureTopBand(hwnd, bandWidth, bandHeight, band) &&
+                        FindIconIn(band, bandWidth, bandHeight, pixels, size, at);
+                if (found || GetTickCount() - start >= std::min<unsigned long>(args.TimeoutMs(), 5000)) break;
+                Sleep(100);
+            }
+            PrintField("caption_icon_matches", found ? 1 : 0);
+            if (found) PrintField("caption_icon_at", std::to_string(at.x) + "," + std::to_string(at.y));
+            else rc = Fail("the caption of the window does not show icon " + std::to_string(id) + " of " + exe);
+        }
+        if (resource) DestroyIcon(resource);
+    }
+    FreeLibrary(module);
+    return rc;
+}
+
+int CmdGetText(const Args& args) {
+    HWND hwnd = nullptr;
+    if (int rc = TargetWindow(args, hwnd)) return rc;
+    PrintField("text", TextOf(hwnd));
+    return kOk;
+}
+
+int CmdListChildren(const Args& args) {
+    HWND hwnd = nullptr;
+    if (int rc = TargetWindow(args, hwnd)) return rc;
+    bool first = true;
+    for (HWND child : Children(hwnd)) {
+        if (!first) std::printf("\n");
+        first = false;
+        std::string cls = ClassOf(child);
+        PrintField("hwnd", Hex(reinterpret_cast<uintptr_t>(child)));
+        PrintField("parent", Hex(reinterpret_cast<uintptr_t>(GetParent(child))));
+        PrintField("class", cls);
+        PrintField("id", static_cast<long long>(GetDlgCtrlID(child)));
+        PrintField("text", TextOf(child));
+        PrintField("visible", IsWindowVisible(child) ? 1 : 0);
+        PrintField("enabled", IsWindowEnabled(child) ? 1 : 0);
+        PrintField("style", Hex(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE))));
+        PrintItems(child, cls);
+    }
+    return kOk;
+}
+
+int CmdWaitMessageBox(const Args& args) {
+    DWORD pid = static_cast<DWORD>(args.GetNumberOr("pid", 0));
+    std::string image = args.Get("image");
+    HWND box = nullptr;
+    DWORD start = GetTickCount();
+    while (!(box = FindMessageBox(nullptr, pid, image))) {
+        if (GetTickCount() - start >= args.TimeoutMs())
+            return Fail("timed out after " + std::to_string(args.TimeoutMs()) + " ms waiting for a message box");
+        Sleep(50);
+    }
+    PrintMessageBox(box);
+    return kOk;
+}
+
+// The dialog to act on: --hwnd, the window options, or else the first visible dialog box.
+int DialogTarget(const Args& args, HWND& dialog) {
+    if (args.Has("hwnd") || args.Has("class") || args.Has("title") || args.Has("title-contains"))
+        return TargetWindow(args, dialog);
+    dialog = FindMessageBox(nullptr, static_cast<DWORD>(args.GetNumberOr("pid", 0)), args.Get("image"));
+    return dialog ? kOk : Fail("no dialog box to press a button in");
+}
+
+int CmdPress(const Args& args) {
+    HWND dialog = nullptr;
+    if (int rc = DialogTarget(args, dialog)) return rc;
+    long long id = 0;
+    bool byId = args.GetNumber("button", id);
+    if (!byId && !args.Has("text")) return ErrorOut("press needs --button ID or --text T");
+    std::string wanted = WithoutAmpersands(args.Get("text"));
+    for (HWND child : Children(dialog)) {
+        if (_stricmp(ClassOf(child).c_str(), "Button") != 0) continue;
+        bool match = byId ? GetDlgCtrlID(child) == id
+                          : _stricmp(WithoutAmpersands(TextOf(child)).c_str(), wanted.c_str()) == 0;
+        if (!match) continue;
+        // Posted as the button's own notification: a dialog that ends on it does not block us.
+        HWND parent = GetParent(child);
+        int childId = GetDlgCtrlID(child);
+        std::string text = TextOf(child);
+        if (!PostMessageA(parent, WM_COMMAND, MAKEWPARAM(childId, BN_CLICKED), reinterpret_cast<LPARAM>(child)))
+            return ErrorOut("PostMessage: " + LastErrorText(GetLastError()));
+        PrintField("pressed", static_cast<long long>(childId));
+        PrintField("text", text);
+        return kOk;
+    }
+    return Fail("no such button in dialog " + Hex(reinterpret_cast<uintptr_t>(dialog)));
+}
+
+bool ParseMessage(const std::string& text, UINT& msg) {
+    long long value = 0;
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    struct Named { const char* name; UINT base; };
+    static const Named kNames[] = {{"WM_USER", WM_USER}, {"WM_APP", WM_APP}, {"WM_COMMAND", WM_COMMAND},
+                                   {"WM_CLOSE", WM_CLOSE}, {"WM_NULL", WM_NULL}};
+    for (const Named& n : kNames) {
+        size_t len = strlen(n.name);
+        if (upper.compare(0, len, n.name) != 0) continue;
+        if (upper.size() == len) return msg = n.base, true;
+        if (upper[len] == '+' && ParseNumber(upper.substr(len + 1), value)) return msg = n.base + static_cast<UINT>(value), true;
+        return false;
+    }
+    if (!ParseNumber(text, value)) return false;
+    msg = static_cast<UINT>(value);
+    return true;
+}
+
+int SendOrPost(const Args& args, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (args.Has("wait")) {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutA(hwnd, msg, wparam, lparam, SMTO_ABORTIFHUNG, args.TimeoutMs(), &result))
+            return Fail("no answer to message " + std::to_string(msg) + ": " + LastErrorText(GetLastError()));
+        PrintField("result", static_cast<long long>(static_cast<LRESULT>(result)));
+        return kOk;
+    }
+    if (!PostMessageA(hwnd, msg, wparam, lparam)) return ErrorOut("PostMessage: " + LastErrorText(GetLastError()));
+    PrintField("posted", static_cast<long long>(msg));
+    return kOk;
+}
+
+int CmdSendCommand(const Args& args) {
+    HWND hwnd = nullptr;
+    if (int rc = TargetWindow(args, hwnd)) return rc;
+    long long id = 0;
+    if (!args.GetNumber("id", id)) return ErrorOut("send-command needs --id N");
+    return SendOrPost(args, hwnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+}
+
+int CmdPostMessage(const Args& args) {
+    HWND hwnd = nullptr;
+    if (int rc = TargetWindow(args, hwnd)) return rc;
+    UINT msg = 0;
+    if (!ParseMessage(args.Get("msg"), msg)) return ErrorOut("post-message needs --msg N or WM_USER+N");
+    long long wparam = args.GetNumberOr("wparam", 0), lparam = args.GetNumberOr("lparam", 0);
+    return SendOrPost(args, hwnd, msg, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
+}
+
+int CmdClose(const Args& args) {
+    HWND hwnd = nullptr;
+    if (int rc = TargetWindow(args, hwnd)) return rc;
+    if (!PostMessageA(hwnd, WM_CLOSE, 0, 0)) return ErrorOut("PostMessage WM_CLOSE: " + LastErrorText(GetLastError()));
+    PrintField("closed", Hex(reinterpret_cast<uintptr_t>(hwnd)));
+    return kOk;
+}
+
+struct KeyStroke {
+    WORD vk = 0;
+    wchar_t unicode = 0;  // set instead of vk for a character without a key on this layout
+    bool shift = false, ctrl = false, alt = false;
+};
+
+// Keys in the familiar SendKeys notation: plain characters, "+", "^" and "%" for Shift, Ctrl and
+// Alt on the next key, "{NAME}" for a named key and "{+}" etc. for the literal character.
+bool ParseKeys(const std::string& keys, std::vector<KeyStroke>& strokes, std::string& error) {
+    static const struct { const char* name; WORD vk; } kNamed[] = {
+        {"ENTER", VK_RETURN}, {"TAB", VK_TAB},       {"ESC", VK_ESCAPE},   {"ESCAPE", VK_ESCAPE},
+        {"BS", VK_BACK},      {"BACKSPACE", VK_BACK}, {"DEL", VK_DELETE},  {"DELETE", VK_DELETE},
+        {"INS", VK_INSERT},   {"INSERT", VK_INSERT}, {"HOME", VK_HOME},    {"END", VK_END},
+        {"PGUP", VK_PRIOR},   {"PGDN", VK_NEXT},     {"UP", VK_UP},        {"DOWN", VK_DOWN},
+        {"LEFT", VK_LEFT},    {"RIGHT", VK_RIGHT},   {"SPACE", VK_SPACE},  {"F1", VK_F1},
+        {"F2", VK_F2},        {"F3", VK_F3},         {"F4", VK_F4},        {"F5", VK_F5},
+        {"F6", VK_F6},        {"F7", VK_F7},         {"F8", VK_F8},        {"F9", VK_F9},
+        {"F10", VK_F10},      {"F11", VK_F11},       {"F12", VK_F12}};
+    KeyStroke pending;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        char c = keys[i];
+        if (c == '+') { pending.shift = true; continue; }
+        if (c == '^') { pending.ctrl = true; continue; }
+        if (c == '%') { pending.alt = true; continue; }
+        KeyStroke stroke = pending;
+        pending = KeyStroke();
+        char literal = c;
+        if (c == '{') {
+            size_t close = keys.find('}', i + 2);
+            if (close == std::string::npos) return error = "unclosed { in keys", false;
+            std::string name = keys.substr(i + 1, close - i - 1);
+            i = close;
+            if (name.size() == 1) {
+                literal = name[0];
+            } else {
+                bool known = false;
+                for (const auto& k : kNamed)
+                    if (_stricmp(k.name, name.c_str()) == 0) stroke.vk = k.vk, known = true;
+                if (!known) return error = "unknown key {" + name + "}", false;
+                strokes.push_back(stroke);
+                continue;
+            }
+        }
+        SHORT scan = VkKeyScanA(literal);
+        if (scan == -1) {
+            stroke.unicode = static_cast<unsigned char>(literal);
+        } else {
+            stroke.vk = LOBYTE(scan);
+            stroke.shift |= (HIBYTE(scan) & 1) != 0;
+            stroke.ctrl |= (HIBYTE(scan) & 2) != 0;
+            stroke.alt |= (HIBYTE(scan) & 4) != 0;
+        }
+        strokes.push_back(stroke);
+    }
+    return true;
+}
+
+INPUT KeyInput(WORD vk, wchar_t unicode, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = unicode ? unicode : static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (unicode ? KEYEVENTF_UNICODE : 0) | (up ? KEYEVENTF_KEYUP : 0);
+    return input;
+}
+
+int CmdSendKeys(const Args& args) {
+    HWND hwnd = nullptr;
+    if (int rc = TargetWindow(args, hwnd)) return rc;
+    std::vector<KeyStroke> strokes;
+    std::string error;
+    if (!ParseKeys(args.Get("keys"), strokes, error)) return ErrorOut(error);
+    if (args.Has("direct")) {
+        // Sent straight to the window procedure, one message after the other: no focus needed, but
+        // no keyboard state either, and no TranslateMessage, so the characters are sent as well.
+        auto send = [&](UINT msg, WPARAM wparam, LPARAM lparam) {
+            DWORD_PTR ignored = 0;
+            return SendMessageTimeoutA(hwnd, msg, wparam, lparam, SMTO_ABORTIFHUNG, 2000, &ignored) != 0;
+        };
+        for (const KeyStroke& s : strokes) {
+            if (s.ctrl || s.alt) return ErrorOut("--direct cannot send Ctrl or Alt combinations");
+            UINT ch = s.unicode;
+            if (!ch) {
+                BYTE state[256] = {};
+                if (s.shift) state[VK_SHIFT] = 0x80;
+                WORD out[2] = {};
+                if (ToAscii(s.vk, MapVirtualKeyA(s.vk, MAPVK_VK_TO_VSC), state, out, 0) == 1) ch = out[0] & 0xFF;
+            }
+            bool ok = s.unicode || send(WM_KEYDOWN, s.vk, 1);
+            if (ok && ch) ok = send(WM_CHAR, ch, 1);
+            if (ok && !s.unicode) ok = send(WM_KEYUP, s.vk, static_cast<LPARAM>(0xC0000001u));
+            if (!ok) return Fail("the window does not take the keys: " + LastErrorText(GetLastError()));
+        }
+        PrintField("sent", static_cast<long long>(strokes.size()));
+        return kOk;
+    }
+    // Real input: bring the window's top-level window to the front and give the window the focus.
+    HWND top = GetAncestor(hwnd, GA_ROOT);
+    SetForegroundWindow(top);
+    DWORD targetThread = GetWindowThreadProcessId(hwnd, nullptr);
+    DWORD ownThread = GetCurrentThreadId();
+    if (AttachThreadInput(ownThread, targetThread, TRUE)) {
+        SetFocus(hwnd);
+        AttachThreadInput(ownThread, targetThread, FALSE);
+    }
+    std::vector<INPUT> inputs;
+    for (const KeyStroke& s : strokes) {
+        if (s.ctrl) inputs.push_back(KeyInput(VK_CONTROL, 0, false));
+        if (s.alt) inputs.push_back(KeyInput(VK_MENU, 0, false));
+        if (s.shift) inputs.push_back(KeyInput(VK_SHIFT, 0, false));
+        inputs.push_back(KeyInput(s.vk, s.unicode, false));
+        inputs.push_back(KeyInput(s.vk, s.unicode, true));
+        if (s.shift) inputs.push_back(KeyInput(VK_SHIFT, 0, true));
+        if (s.alt) inputs.push_back(KeyInput(VK_MENU, 0, true));
+        if (s.ctrl) inputs.push_back(KeyInput(VK_CONTROL, 0, true));
+    }
+    UINT sent = inputs.empty() ? 0 : SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    if (sent != inputs.size()) return ErrorOut("SendInput: " + LastErrorText(GetLastError()));
+    PrintField("sent", static_cast<long long>(strokes.size()));
+    return kOk;
+}
+
+struct Command {
+    const char* name;
+    int (*run)(const Args&);
+};
+
+const Command kCommands[] = {
+    {"find-window", CmdFindWindow},     {"wait-window", CmdWaitWindow},
+    {"wait-gone", CmdWaitGone},         {"wait-idle", CmdWaitIdle},
+    {"window-icon", CmdWindowIcon},     {"get-text", CmdGetText},
+    {"list-children", CmdListChildren}, {"wait-msgbox", CmdWaitMessageBox},
+    {"press", CmdPress},                {"send-command", CmdSendCommand},
+    {"post-message", CmdPostMessage},   {"send-keys", CmdSendKeys},
+    {"close", CmdClose},                {"screenshot", CmdScreenshot},
+    {"run", CmdRun},                    {"wait-exit", CmdWaitExit},
+    {"reg-query", CmdRegQuery},         {"reg-delete", CmdRegDelete},
+    {"reg-set", CmdRegSet},             {"ini-get", CmdIniGet},
+    {"short-path", CmdShortPath},       {"clipboard-formats", CmdClipboardFormats},
+    {"clipboard-get", CmdClipboardGet}, {"format-registered", CmdFormatRegistered},
+    {"format-forget", CmdFormatForget}, {"res-icon", CmdResourceIcon},
+};
+
+}  // namespace
+
+Args::Args(int argc, char** argv, int first, const std::vector<std::string>& flagNames) {
+    for (int i = first; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word == "--") {
+            for (++i; i < argc; ++i) positional_.push_back(argv[i]);
+            break;
+        }
+        if (word.size() > 2 && word.compare(0, 2, "--") == 0) {
+            std::string name = word.substr(2);
+            bool flag = false;
+            for (const std::string& f : flagNames) flag |= f == name;
+            if (flag) {
+                values_[name] = "1";
+            } else if (i + 1 < argc) {
+                values_[name] = argv[++i];
+            } else {
+                error_ = "option --" + name + " needs a value";
+            }
+            continue;
+        }
+        positional_.push_back(word);
+    }
+}
+
+bool Args::Has(const std::string& name) const { return values_.count(name) != 0; }
+
+std::string Args::Get(const std::string& name, const std::string& fallback) const {
+    auto it = values_.find(name);
+    return it == values_.end() ? fallback : it->second;
+}
+
+bool Args::GetNumber(const std::string& name, long long& value) const {
+    return Has(name) && ParseNumber(Get(name), value);
+}
+
+long long Args::GetNumberOr(const std::string& name, long long fallback) const {
+    long long value = 0;
+    return GetNumber(name, value) ? value : fallback;
+}
+
+bool ParseNumber(const std::string& text, long long& value) {
+    if (text.empty()) return false;
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    bool negative = *begin == '-';
+    const char* digits = negative ? begin + 1 : begin;
+    if (!*digits || *digits == '-' || *digits == '+') return false;
+    errno = 0;
+    unsigned long long magnitude = strtoull(digits, &end, 0);
+    if (errno || *end) return false;
+    value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    return true;
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                char hex[8];
+                snprintf(hex, sizeof hex, "\\x%02x", c);
+                out += hex;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out;
+}
+
+std::string Hex(unsigned long long value) {
+    char text[24];
+    snprintf(text, sizeof text, "0x%llx", value);
+    return text;
+}
+
+std::string HexBytes(const unsigned char* data, size_t size) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(size * 2);
+    for (size_t i = 0; i < size; ++i) {
+        out += kDigits[data[i] >> 4];
+        out += kDigits[data[i] & 15];
+    }
+    return out;
+}
+
+std::string LastErrorText(DWORD error) {
+    char text[512] = "";
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                                  sizeof text, nullptr);
+    while (length && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' ')) text[--length] = 0;
+    return "error " + std::to_string(error) + (length ? " (" + std::string(text) + ")" : "");
+}
+
+void PrintField(const char* key, const std::string& value) { std::printf("%s=%s\n", key, Escape(value).c_str()); }
+
+void PrintField(const char* key, long long value) { std::printf("%s=%lld\n", key, value); }
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "guitool: %s\n", message.c_str());
+    return kCheckFailed;
+}
+
+int ErrorOut(const std::string& message) {
+    std::fprintf(stderr, "guitool: %s\n", message.c_str());
+    return kError;
+}
+
+HWND FindMessageBox(HWND except, DWORD pid, const std::string& image) {
+    WindowQuery query;
+    query.hasClass = true;
+    query.cls = "#32770";
+    query.visibleOnly = true;
+    query.pid = pid;
+    query.image = image;
+    for (HWND hwnd : TopWindows(query))
+        if (hwnd != except) return hwnd;
+    return nullptr;
+}
+
+int ReportUnexpectedMessageBox(HWND box) {
+    std::string text;
+    for (HWND child : Children(box))
+        if (_stricmp(ClassOf(child).c_str(), "Static") == 0) {
+            std::string part = TextOf(child);
+            if (!part.empty()) text += (text.empty() ? "" : " | ") + part;
+        }
+    char caption[512] = "";
+    GetWindowTextA(box, caption, sizeof caption);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(box, &pid);
+    return Fail("unexpected message box of " + ProcessImageName(pid) + ": caption \"" + Escape(caption) +
+                "\", text \"" + Escape(text) + "\"");
+}
+
+int TargetWindow(const Args& args, HWND& hwnd) {
+    hwnd = nullptr;
+    if (args.Has("hwnd")) {
+        long long value = 0;
+        if (!ParseNumber(args.Get("hwnd"), value)) return ErrorOut("bad --hwnd " + args.Get("hwnd"));
+        HWND candidate = reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
+        if (!IsWindow(candidate)) return Fail("no window " + args.Get("hwnd"));
+        hwnd = candidate;
+        return kOk;
+    }
+    WindowQuery query = QueryFrom(args);
+    if (query.Empty()) return ErrorOut("name the window with --hwnd H or --class C [--title T] [--pid P] [--image exe]");
+    std::vector<HWND> windows = TopWindows(query);
+    if (windows.empty()) return Fail("no window matches" + Describe(query));
+    hwnd = windows.front();
+    return kOk;
+}
+
+}  // namespace guitool
+
+int main(int argc, char** argv) {
+    using namespace guitool;
+    // Plain "\n" line ends whatever the stream is connected to.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return kError;
+    }
+    std::string name = argv[1];
+    if (name == "help" || name == "--help") {
+        std::fputs(kUsage, stdout);
+        return kOk;
+    }
+    for (const Command& command : kCommands) {
+        if (name != command.name) continue;
+        Args args(argc, argv, 2, kFlags);
+        if (!args.Error().empty()) return ErrorOut(args.Error());
+        int rc = command.run(args);
+        std::fflush(stdout);
+        return rc;
+    }
+    std::fprintf(stderr, "guitool: unknown command %s\n%s", name.c_str(), kUsage);
+    return kError;
+}
