@@ -1,6 +1,5 @@
 #include "MyProcs.h"
 #include "UtilFn.h"
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -388,23 +387,6 @@ int GetStringByteSize(const char* text)
     DEF_TRY("GetStringByteSize")
         return text ? (int)strlen(text) : 0;
     DEF_CATCH(0)
-}
-
-void WriteString(CArchive& ar, const CString& text)
-{
-    ar << (int32_t)text.GetLength();
-    ar.Write(text.c_str(), (UINT)text.GetLength());
-}
-
-void ReadString(CArchive& ar, CString& text)
-{
-    int32_t length = 0;
-    ar >> length;
-    if (length < 0 || (ULONGLONG)length > ar.Remaining())
-        AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFile()->GetFilePath());
-    std::vector<char> buffer((size_t)length + 1, '\0');
-    ar.ReadExact(buffer.data(), (UINT)length);
-    text = buffer.data();
 }
 
 HGLOBAL GetGlobalText(const char* text)

@@ -94,9 +94,14 @@ int GetStringByteSize(const char* text);
 // Archive strings: int32 byte length, then the bytes without terminator. ReadString keeps
 // the text up to its first NUL and refuses a negative length or one longer than what is
 // left in the archive (CArchiveException::badIndex), leaving `text` unchanged. Both pass
-// archive failures on to their caller.
+// archive failures on to their caller. (MyProcsArchive.cpp: no window or GDI calls.)
 void WriteString(CArchive& ar, const CString& text);
 void ReadString(CArchive& ar, CString& text);
+// Reads an int32 byte length (or count of single bytes) from damaged-input-proof readers:
+// a negative one or one longer than what is left in the archive is refused.
+int32_t ReadArchiveLength(CArchive& ar);
+// Refuses damaged archive input: CArchiveException::badIndex naming the archive's file.
+[[noreturn]] void ThrowBadArchiveData(CArchive& ar);
 
 // Movable, zero-initialised global memory holding the text and its NUL; NULL when the
 // allocation fails. The caller owns the handle (the clipboard takes it over).

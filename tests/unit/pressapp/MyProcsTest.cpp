@@ -5,20 +5,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "ArchiveBytes.h"
 #include "MyProcs.h"
 
 namespace {
-
-std::vector<BYTE> Store(void (*fill)(CArchive&))
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        fill(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
 
 // The double-byte cases run for real only under ANSI code page 932 (run-dbcs.sh); in the
 // ordinary run they skip, and where the wrapper asked for 932 a different code page fails.
@@ -228,21 +218,20 @@ TEST(MyProcs, DbcsFileNamesIgnoreBackslashTrailBytes)
 
 TEST(MyProcs, ArchiveStringsRoundTrip)
 {
-    auto bytes = Store([](CArchive& ar) {
+    auto bytes = StoreBytes([](CArchive& ar) {
         WriteString(ar, "abc");
         WriteString(ar, "");
     });
     const std::vector<BYTE> expected = {3, 0, 0, 0, 'a', 'b', 'c', 0, 0, 0, 0};
     EXPECT_EQ(expected, bytes);
 
-    CMemFile file(bytes.data(), (UINT)bytes.size());
-    CArchive ar(&file, CArchive::load);
+    LoadArchive in(bytes);
     CString a = "old", b = "old";
-    ReadString(ar, a);
-    ReadString(ar, b);
+    ReadString(in.ar(), a);
+    ReadString(in.ar(), b);
     EXPECT_STREQ("abc", a);
     EXPECT_STREQ("", b);
-    EXPECT_EQ(0u, ar.Remaining());
+    EXPECT_EQ(0u, in.Remaining());
 }
 
 TEST(MyProcs, ReadStringRefusesBadLengths)
@@ -254,11 +243,10 @@ TEST(MyProcs, ReadStringRefusesBadLengths)
         {"no length", {1, 0}, CArchiveException::endOfFile},
     };
     for (const auto& c : cases) {
-        CMemFile file(c.bytes.data(), (UINT)c.bytes.size());
-        CArchive ar(&file, CArchive::load);
+        LoadArchive in(c.bytes);
         CString text = "unchanged";
         try {
-            ReadString(ar, text);
+            ReadString(in.ar(), text);
             ADD_FAILURE() << c.label << ": accepted";
         } catch (const CArchiveException& e) {
             EXPECT_EQ(c.cause, e.m_cause) << c.label;
@@ -269,14 +257,12 @@ TEST(MyProcs, ReadStringRefusesBadLengths)
 
 TEST(MyProcs, ReadStringEndsAtFirstNul)
 {
-    const BYTE bytes[] = {4, 0, 0, 0, 'a', 0, 'b', 'c', 7, 0, 0, 0};
-    CMemFile file(bytes, sizeof bytes);
-    CArchive ar(&file, CArchive::load);
+    LoadArchive in({4, 0, 0, 0, 'a', 0, 'b', 'c', 7, 0, 0, 0});
     CString text;
-    ReadString(ar, text);
+    ReadString(in.ar(), text);
     EXPECT_STREQ("a", text);
     int next = 0;
-    ar >> next;
+    in.ar() >> next;
     EXPECT_EQ(7, next);
 }
 
