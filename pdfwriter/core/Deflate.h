@@ -1,0 +1,22 @@
+// zlib compression and the PNG row predictors used by Flate-encoded images.
+#pragma once
+#include "ByteSink.h"
+
+namespace ikpdf {
+
+// zlib stream (RFC 1950) of `size` bytes; level 0..9, -1 for zlib's default.
+Bytes Deflate(const uint8_t* data, size_t size, int level);
+inline Bytes Deflate(const Bytes& data, int level) { return Deflate(data.data(), data.size(), level); }
+// Inflates a zlib stream; throws PdfError on damaged data or when the result would exceed maxOutput.
+Bytes Inflate(const uint8_t* data, size_t size, size_t maxOutput);
+
+// Prefixes every row with the PNG filter type that gives the smallest sum of absolute
+// differences (the heuristic of the PNG specification), as /Predictor 15 expects.
+// bytesPerPixel is at least 1; rows are rowBytes long.
+Bytes PngPredict(const uint8_t* rows, size_t rowBytes, size_t rowCount, int bytesPerPixel);
+
+// Undoes PNG filtering in place over rows prefixed by their filter byte; returns the unfiltered rows
+// without the filter bytes. Throws PdfError on an unknown filter type or short data.
+Bytes PngUnfilter(const uint8_t* data, size_t size, size_t rowBytes, size_t rowCount, int bytesPerPixel);
+
+}  // namespace ikpdf

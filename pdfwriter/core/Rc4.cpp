@@ -1,0 +1,25 @@
+#include "Crypto.h"
+
+#include <utility>
+
+namespace ikpdf {
+
+Rc4::Rc4(const uint8_t* key, size_t keySize) {
+  for (int k = 0; k < 256; ++k) s_[k] = static_cast<uint8_t>(k);
+  uint8_t j = 0;
+  for (int k = 0; k < 256; ++k) {
+    j = static_cast<uint8_t>(j + s_[k] + (keySize ? key[k % keySize] : 0));
+    std::swap(s_[k], s_[j]);
+  }
+}
+
+void Rc4::Apply(uint8_t* data, size_t size) {
+  for (size_t n = 0; n < size; ++n) {
+    i_ = static_cast<uint8_t>(i_ + 1);
+    j_ = static_cast<uint8_t>(j_ + s_[i_]);
+    std::swap(s_[i_], s_[j_]);
+    data[n] ^= s_[static_cast<uint8_t>(s_[i_] + s_[j_])];
+  }
+}
+
+}  // namespace ikpdf
