@@ -115,57 +115,46 @@ void CVariant::SetNull()
     DEF_CATCH_VOID
 }
 
+// Switching to a scalar type only frees, so the scalar assignments cannot fail.
 CVariant& CVariant::operator=(char value)
 {
-    DEF_TRY("CVariant::= char")
-        SwitchTo(VALUE_CHAR);
-        m_char = value;
-    DEF_CATCH_VOID
+    SwitchTo(VALUE_CHAR);
+    m_char = value;
     return *this;
 }
 
 CVariant& CVariant::operator=(long value)
 {
-    DEF_TRY("CVariant::= long")
-        SwitchTo(VALUE_LONG);
-        m_long = value;
-    DEF_CATCH_VOID
+    SwitchTo(VALUE_LONG);
+    m_long = value;
     return *this;
 }
 
 CVariant& CVariant::operator=(float value)
 {
-    DEF_TRY("CVariant::= float")
-        SwitchTo(VALUE_FLOAT);
-        m_float = value;
-    DEF_CATCH_VOID
+    SwitchTo(VALUE_FLOAT);
+    m_float = value;
     return *this;
 }
 
 CVariant& CVariant::operator=(double value)
 {
-    DEF_TRY("CVariant::= double")
-        SwitchTo(VALUE_DOUBLE);
-        m_double = value;
-    DEF_CATCH_VOID
+    SwitchTo(VALUE_DOUBLE);
+    m_double = value;
     return *this;
 }
 
 CVariant& CVariant::operator=(int value)
 {
-    DEF_TRY("CVariant::= int")
-        SwitchTo(VALUE_INTEGER);
-        m_int = value;
-    DEF_CATCH_VOID
+    SwitchTo(VALUE_INTEGER);
+    m_int = value;
     return *this;
 }
 
 CVariant& CVariant::operator=(BYTE value)
 {
-    DEF_TRY("CVariant::= BYTE")
-        SwitchTo(VALUE_BYTE);
-        m_byte = value;
-    DEF_CATCH_VOID
+    SwitchTo(VALUE_BYTE);
+    m_byte = value;
     return *this;
 }
 

@@ -35,6 +35,17 @@ BOOL CALLBACK FindOwnedBox(HWND window, LPARAM param)
     return TRUE;
 }
 
+BOOL CALLBACK FindAnyBox(HWND window, LPARAM param)
+{
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (strcmp(className, "#32770") == 0) {
+        ((FindData*)param)->box = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // Test fixture: a visible, active owner window on this thread; the boxes are answered by a
 // helper thread that polls for them.
 class MessageBoxes : public ::testing::Test {
@@ -73,8 +84,15 @@ protected:
                 if (!data.box)
                     Sleep(10);
             }
-            if (!data.box)
+            if (!data.box) {
+                // Not the box asked for: close whatever dialog the thread shows, so that a
+                // failing test ends instead of waiting for a click.
+                data.owner = nullptr;
+                EnumThreadWindows(mainThread, FindAnyBox, (LPARAM)&data);
+                if (data.box)
+                    PostMessageA(data.box, WM_CLOSE, 0, 0);
                 return;
+            }
             seen.found = true;
             char text[256] = "";
             GetWindowTextA(data.box, text, sizeof text);

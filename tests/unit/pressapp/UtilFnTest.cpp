@@ -170,17 +170,21 @@ TEST(ErrorLog, WriteErrorLogStampsCurrentUtcDate)
     // Other programs in the same folder may log too: look only for our own entry.
     char marker[64];
     wsprintfA(marker, "marker %lu-%lu", GetCurrentProcessId(), GetTickCount());
-    SYSTEMTIME before;
+    SYSTEMTIME before, after;
     GetSystemTime(&before);
     WriteErrorLog(marker);
+    GetSystemTime(&after);
     std::string log = ReadWholeFile(GetErrorLogPath());
     size_t at = log.find(std::string("\r\n") + marker + "\r\n\r\n");
     ASSERT_NE(std::string::npos, at) << log;
     size_t start = log.rfind("\r\n\r\n", at);
     start = start == std::string::npos ? 0 : start + 4;
-    char date[32];
-    wsprintfA(date, "%u.%u.%u  ", before.wDay, before.wMonth, before.wYear);
-    EXPECT_EQ(0u, log.compare(start, strlen(date), date)) << log.substr(start, at - start);
+    const std::string stamp = log.substr(start, at - start);
+    // The day may turn between the two readings of the clock.
+    char dateBefore[32], dateAfter[32];
+    wsprintfA(dateBefore, "%u.%u.%u  ", before.wDay, before.wMonth, before.wYear);
+    wsprintfA(dateAfter, "%u.%u.%u  ", after.wDay, after.wMonth, after.wYear);
+    EXPECT_TRUE(stamp.rfind(dateBefore, 0) == 0 || stamp.rfind(dateAfter, 0) == 0) << stamp;
 }
 
 TEST(Guard, ReturnsFallbackAndLogsEveryKindOfException)
