@@ -18,13 +18,15 @@ int RoundDown(double x);
 // Fractional part with the sign of the argument.
 double Frac(double x);
 
-// Parses the whole text with strtod ("+" and "-" alone read as 0). `value` always gets the
-// parsed number; TRUE only when nothing but leading white space was left unparsed.
+// Parses the text with strtod ("+" and "-" alone read as 0). `value` always gets the parsed
+// number; TRUE only when the parse took the whole text (leading white space is accepted,
+// trailing characters are not). The empty text gives 0 and TRUE.
 BOOL StrToDouble(CString text, double& value);
 // TRUE when the text, after one leading sign, is one or more of the digits 0-9.
 BOOL IsValidInt(CString text);
 // When IsValidInt: `value` gets the number (clamped to the int range) and TRUE comes back;
-// otherwise FALSE and `value` is left alone.
+// otherwise FALSE and `value` is left alone. (<shlwapi.h> defines StrToInt as a macro: a
+// source file that includes it must #undef StrToInt to call this one.)
 BOOL StrToInt(CString text, int& value);
 BOOL StringToInt(const CString& text, int& value);
 
