@@ -369,6 +369,7 @@ class Translator {
   }
 
   // ---- objects ----
+  // (Boxes of the drawing records are inclusive: right and bottom are the last pixel, hence the +1 below.)
   void Select(uint32_t index) {
     if (index & 0x80000000u) {
       switch (index & 0x7FFFFFFF) {
@@ -705,7 +706,7 @@ void Translator::Record(uint32_t type, const Reader& r) {
     case kSelectObject: Select(r.U32(8)); break;
     case kDeleteObject: objects_.erase(r.U32(8)); break;
     case kRectangle: {
-      double l = r.I32(8), t = r.I32(12), rr = r.I32(16), b = r.I32(20);
+      double l = r.I32(8), t = r.I32(12), rr = r.I32(16) + 1.0, b = r.I32(20) + 1.0;
       MoveLogical(l, t);
       LineLogical(rr, t);
       LineLogical(rr, b);
@@ -715,7 +716,7 @@ void Translator::Record(uint32_t type, const Reader& r) {
       break;
     }
     case kRoundRect: {
-      double l = r.I32(8), t = r.I32(12), rr = r.I32(16), b = r.I32(20);
+      double l = r.I32(8), t = r.I32(12), rr = r.I32(16) + 1.0, b = r.I32(20) + 1.0;
       double ex = std::min(r.I32(24) / 2.0, (rr - l) / 2), ey = std::min(r.I32(28) / 2.0, (b - t) / 2), k = 0.4477;
       MoveLogical(l + ex, t);
       LineLogical(rr - ex, t);
@@ -735,11 +736,11 @@ void Translator::Record(uint32_t type, const Reader& r) {
       break;
     }
     case kEllipse:
-      EllipsePath(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
+      EllipsePath(r.I32(8), r.I32(12), r.I32(16) + 1.0, r.I32(20) + 1.0);
       Paint(true, true);
       break;
     case kArc: case kChord: case kPie: case kArcTo: {
-      double l = r.I32(8), t = r.I32(12), rr = r.I32(16), b = r.I32(20);
+      double l = r.I32(8), t = r.I32(12), rr = r.I32(16) + 1.0, b = r.I32(20) + 1.0;
       double x1 = r.I32(24), y1 = r.I32(28), x2 = r.I32(32), y2 = r.I32(36);
       if (type == kPie) MoveLogical((l + rr) / 2, (t + b) / 2);
       if (type == kArcTo) MoveLogical(s_.curX, s_.curY);

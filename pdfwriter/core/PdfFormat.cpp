@@ -6,7 +6,7 @@
 namespace ikpdf {
 
 std::string Num(double value, int decimals) {
-  if (!std::isfinite(value)) value = 0;
+  if (!std::isfinite(value) || std::fabs(value) > 1e12) value = 0;
   double scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;
   long long scaled = std::llround(value * scale);

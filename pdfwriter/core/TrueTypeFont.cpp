@@ -253,7 +253,7 @@ Bytes TrueTypeFont::Subset(const std::set<uint16_t>& wanted) const {
   }
   Push32(newLoca, static_cast<uint32_t>(newGlyf.size()));
   std::map<uint32_t, Bytes> out;
-  for (const char* t : {"head", "hhea", "maxp", "hmtx", "cvt ", "fpgm", "prep", "OS/2"}) {
+  for (const char* t : {"head", "hhea", "maxp", "hmtx", "cmap", "cvt ", "fpgm", "prep", "OS/2"}) {
     auto it = tables_.find(Tag(t));
     if (it != tables_.end()) out[Tag(t)] = it->second;
   }
