@@ -1,0 +1,174 @@
+// Every format round-trips through the library: size, depth, pixels and resolution.
+#include "TestImages.h"
+#include <gtest/gtest.h>
+
+using namespace testimg;
+
+namespace {
+
+struct FormatCase {
+    const char* name;
+    int format;
+    int bpp;
+    bool grey;
+    int expectedBpp;   // what loading gives back
+    int tolerance;     // largest channel difference allowed; for lossy JPEG the mean one
+};
+
+const FormatCase kCases[] = {
+    {"pcx1", FILE_PCX, 1, false, 1, 0},     {"pcx4", FILE_PCX, 4, false, 4, 0},
+    {"pcx8", FILE_PCX, 8, false, 8, 0},     {"pcx24", FILE_PCX, 24, false, 24, 0},
+    {"bmp1", FILE_BMP, 1, false, 1, 0},     {"bmp4", FILE_BMP, 4, false, 4, 0},
+    {"bmp8", FILE_BMP, 8, false, 8, 0},     {"bmp24", FILE_BMP, 24, false, 24, 0},
+    {"png1", FILE_PNG, 1, false, 1, 0},     {"png4", FILE_PNG, 4, false, 4, 0},
+    {"png8", FILE_PNG, 8, false, 8, 0},     {"png24", FILE_PNG, 24, false, 24, 0},
+    {"tif1", FILE_TIF, 1, false, 1, 0},     {"tif4", FILE_TIF, 4, false, 4, 0},
+    {"tif8", FILE_TIF, 8, false, 8, 0},     {"tif8g", FILE_TIF, 8, true, 8, 0},
+    {"tif24", FILE_TIF, 24, false, 24, 0},  {"lzw1", FILE_TIF_LZW, 1, false, 1, 0},
+    {"lzw4", FILE_TIF_LZW, 4, false, 4, 0}, {"lzw8", FILE_TIF_LZW, 8, false, 8, 0},
+    {"lzw24", FILE_TIF_LZW, 24, false, 24, 0},
+    {"jpg24", FILE_JPEG, 24, false, 24, 4}, {"jpg8", FILE_JPEG, 8, true, 8, 3},
+};
+
+class FileFormat : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FileFormat, RoundTripKeepsSizeDepthPixelsAndResolution)
+{
+    const FormatCase& c = GetParam();
+    ScratchDir dir;
+    LBitmapBase source;
+    // An odd size: partial bytes at the row ends, partial strips, blocks and MCUs.
+    MakePattern(source, 203, 117, c.bpp, c.grey);
+    source.SetXResolution(300);
+    source.SetYResolution(150);
+    std::string path = dir.Path(c.name);
+    ASSERT_EQ(SUCCESS, source.Save(path.c_str(), c.format, 0, 2)) << c.name;
+
+    LBitmapBase loaded;
+    LFILEINFO info;
+    ASSERT_EQ(SUCCESS, loaded.Load(path.c_str(), 0, ORDER_BGRORGRAY, 1, &info)) << c.name;
+    EXPECT_EQ(203, loaded.GetWidth());
+    EXPECT_EQ(117, loaded.GetHeight());
+    EXPECT_EQ(c.expectedBpp, loaded.GetBitsPerPixel()) << c.name;
+    EXPECT_EQ(300, loaded.GetXResolution()) << c.name;
+    EXPECT_EQ(150, loaded.GetYResolution()) << c.name;
+    EXPECT_EQ(c.format == FILE_TIF_LZW ? FILE_TIF : c.format, info.Format);
+    if (c.format == FILE_JPEG) {
+        double mean = MeanDifference(source, loaded);
+        EXPECT_GE(mean, 0);
+        EXPECT_LE(mean, c.tolerance) << c.name;
+    } else {
+        int diff = MaxDifference(source, loaded);
+        EXPECT_GE(diff, 0);
+        EXPECT_LE(diff, c.tolerance) << c.name;
+    }
+}
+
+TEST_P(FileFormat, FileWithoutResolutionLoadsWithResolutionZero)
+{
+    const FormatCase& c = GetParam();
+    ScratchDir dir;
+    LBitmapBase source;
+    MakePattern(source, 40, 30, c.bpp, c.grey);
+    ASSERT_EQ(0, source.GetXResolution());
+    std::string path = dir.Path(c.name);
+    ASSERT_EQ(SUCCESS, source.Save(path.c_str(), c.format, 0, 2));
+    LBitmapBase loaded;
+    ASSERT_EQ(SUCCESS, loaded.Load(path.c_str()));
+    EXPECT_EQ(0, loaded.GetXResolution()) << c.name;
+    EXPECT_EQ(0, loaded.GetYResolution()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, FileFormat, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<FormatCase>& i) { return std::string(i.param.name); });
+
+TEST(FileFormatJpeg, LargerQualityFactorGivesSmallerFile)
+{
+    ScratchDir dir;
+    LBitmapBase source;
+    MakePattern(source, 320, 240, 24);
+    long long previous = -1;
+    for (int qf : {2, 51, 127, 229}) {
+        std::string path = dir.Path("q" + std::to_string(qf) + ".jpg");
+        ASSERT_EQ(SUCCESS, source.Save(path.c_str(), FILE_JPEG, 24, qf));
+        long long size = FileSize(path);
+        if (previous >= 0) {
+            EXPECT_LT(size, previous) << "quality factor " << qf;
+        }
+        previous = size;
+    }
+}
+
+TEST(FileFormatForeign, FilesOfOtherWritersWithoutResolutionLoadWithZero)
+{
+    // Written by another program with no resolution: PNG without pHYs, JPEG with JFIF
+    // density units 0 (the system codec reports 96 dots per inch for both).
+    for (const char* name : {"nores.png", "nores.jpg"}) {
+        LBitmapBase b;
+        std::string path = std::string(IMAGING_TEST_DATA) + "/" + name;
+        ASSERT_EQ(SUCCESS, b.Load(path.c_str())) << name;
+        EXPECT_EQ(0, b.GetXResolution()) << name;
+        EXPECT_EQ(0, b.GetYResolution()) << name;
+        EXPECT_EQ(16, b.GetWidth());
+    }
+}
+
+TEST(FileFormatForeign, ResolutionStoredByOtherWritersIsRead)
+{
+    struct { const char* name; int dpi; } files[] = {{"res200.png", 200}, {"res200.jpg", 200}, {"res200.tif", 200},
+                                                     {"res200.bmp", 200}};
+    for (auto& f : files) {
+        LBitmapBase b;
+        std::string path = std::string(IMAGING_TEST_DATA) + "/" + f.name;
+        ASSERT_EQ(SUCCESS, b.Load(path.c_str())) << f.name;
+        EXPECT_EQ(f.dpi, b.GetXResolution()) << f.name;
+        EXPECT_EQ(f.dpi, b.GetYResolution()) << f.name;
+    }
+}
+
+TEST(FileFormatDepth, LoadConvertsToTheAskedDepth)
+{
+    ScratchDir dir;
+    LBitmapBase source;
+    MakePattern(source, 50, 20, 8);
+    std::string path = dir.Path("p8.png");
+    ASSERT_EQ(SUCCESS, source.Save(path.c_str(), FILE_PNG, 0, 2));
+    for (int bpp : {1, 4, 8, 24}) {
+        LBitmapBase b;
+        ASSERT_EQ(SUCCESS, b.Load(path.c_str(), bpp)) << bpp;
+        EXPECT_EQ(bpp, b.GetBitsPerPixel());
+    }
+    LBitmapBase b24;
+    ASSERT_EQ(SUCCESS, b24.Load(path.c_str(), 24));
+    EXPECT_EQ(0, MaxDifference(source, b24));
+}
+
+TEST(FileFormatSave, UnknownFormatAndBadDepthAreRefused)
+{
+    ScratchDir dir;
+    LBitmapBase b;
+    MakePattern(b, 10, 10, 24);
+    EXPECT_EQ(LERR_FORMAT_NOT_SUPPORTED, b.Save(dir.Path("x").c_str(), 0, 0, 2));
+    EXPECT_EQ(LERR_FORMAT_NOT_SUPPORTED, b.Save(dir.Path("x").c_str(), 55, 0, 2));
+    EXPECT_EQ(LERR_INV_BITSPERPIXEL, b.Save(dir.Path("x").c_str(), FILE_PNG, 7, 2));
+    EXPECT_EQ(LERR_INV_BITSPERPIXEL, b.Save(dir.Path("x").c_str(), FILE_JPEG, 1, 2));
+    EXPECT_EQ(0, dir.FileCount());
+    LBitmapBase empty;
+    EXPECT_EQ(LERR_NO_BITMAP, empty.Save(dir.Path("x").c_str(), FILE_PNG, 0, 2));
+}
+
+TEST(FileFormatSave, SavingOverAnExistingFileReplacesIt)
+{
+    ScratchDir dir;
+    std::string path = dir.Path("over.png");
+    WriteFile(path, "old contents");
+    LBitmapBase b;
+    MakePattern(b, 30, 20, 24);
+    ASSERT_EQ(SUCCESS, b.Save(path.c_str(), FILE_PNG, 0, 2));
+    LBitmapBase c;
+    ASSERT_EQ(SUCCESS, c.Load(path.c_str()));
+    EXPECT_EQ(0, MaxDifference(b, c));
+    EXPECT_EQ(1, dir.FileCount());
+}
+
+} // namespace
