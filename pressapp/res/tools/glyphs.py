@@ -393,7 +393,7 @@ def g_textfield(c):
 @glyph('ID_DRAWINGTOOLS_CHECKMARK')
 def g_checkmark(c):
     c.box(1, 1, 13, 13, K, W)
-    cross(c, 7, 7, K)
+    tick(c, 5, 10, K)
 
 
 @glyph('ID_GROUPBAR_SELECT')
@@ -621,32 +621,25 @@ def g_uneraser(c):
 
 # --- alignment (group) bar ----------------------------------------------------------------------
 
-@glyph('ID_GROUPBAR_ALIGN_LEFT')
-def g_align_left(c):
-    c.line(1, 0, 1, 14, K)
-    c.box(2, 2, 13, 5, K, B)
-    c.box(2, 9, 9, 12, K, B)
+# Each alignment picture: the edge line, then the two boxes that are aligned at it.
+ALIGN_EDGES = {
+    'ID_GROUPBAR_ALIGN_LEFT': ((1, 0, 1, 14), (2, 2, 13, 5), (2, 9, 9, 12)),
+    'ID_GROUPBAR_ALIGN_RIGHT': ((14, 0, 14, 14), (2, 2, 13, 5), (6, 9, 13, 12)),
+    'ID_GROUPBAR_ALIGN_TOP': ((0, 1, 15, 1), (2, 2, 5, 13), (9, 2, 12, 9)),
+    'ID_GROUPBAR_ALIGN_BOTTOM': ((0, 13, 15, 13), (2, 1, 5, 12), (9, 5, 12, 12)),
+}
 
 
-@glyph('ID_GROUPBAR_ALIGN_RIGHT')
-def g_align_right(c):
-    c.line(14, 0, 14, 14, K)
-    c.box(2, 2, 13, 5, K, B)
-    c.box(6, 9, 13, 12, K, B)
+def aligned_boxes(edge, first, second):
+    def draw_it(c):
+        c.line(*edge, K)
+        c.box(*first, K, B)
+        c.box(*second, K, B)
+    return draw_it
 
 
-@glyph('ID_GROUPBAR_ALIGN_TOP')
-def g_align_top(c):
-    c.line(0, 1, 15, 1, K)
-    c.box(2, 2, 5, 13, K, B)
-    c.box(9, 2, 12, 9, K, B)
-
-
-@glyph('ID_GROUPBAR_ALIGN_BOTTOM')
-def g_align_bottom(c):
-    c.line(0, 13, 15, 13, K)
-    c.box(2, 1, 5, 12, K, B)
-    c.box(9, 5, 12, 12, K, B)
+for _name, _parts in ALIGN_EDGES.items():
+    GLYPHS[_name] = aligned_boxes(*_parts)
 
 
 @glyph('ID_GROUPBAR_SPACE_HORZ')
@@ -687,22 +680,22 @@ def g_page_del(c):
     cross(c, 11, 10, R)
 
 
+def page_moving(c, page_x0, page_x1, shaft_x0, shaft_x1, arrow, tip_x):
+    """A page with a thick arrow beside it, pointing the way the page moves."""
+    page(c, page_x0, 1, page_x1, 13, 2)
+    for y in (7, 8):
+        c.line(shaft_x0, y, shaft_x1, y, b_)
+        arrow(c, tip_x, y, b_)
+
+
 @glyph('ID_MULTIPAGE_TOOLS_MOVELEFT')
 def g_page_left(c):
-    page(c, 6, 1, 14, 13, 2)
-    c.line(3, 7, 10, 7, b_)
-    c.line(3, 8, 10, 8, b_)
-    arrow_left(c, 0, 7, b_)
-    arrow_left(c, 0, 8, b_)
+    page_moving(c, 6, 14, 3, 10, arrow_left, 0)
 
 
 @glyph('ID_MULTIPAGE_TOOLS_MOVERIGHT')
 def g_page_right(c):
-    page(c, 1, 1, 9, 13, 2)
-    c.line(5, 7, 12, 7, b_)
-    c.line(5, 8, 12, 8, b_)
-    arrow_right(c, 15, 7, b_)
-    arrow_right(c, 15, 8, b_)
+    page_moving(c, 1, 9, 5, 12, arrow_right, 15)
 
 
 @glyph('ID_MULTIPAGE_TOOLS_PREVIOUS')

@@ -113,10 +113,8 @@ def _small_line(c):
 
 
 def _small_check(c):
-    c.rect(14, 14, 23, 23, K)
-    for d in range(2, 8):
-        c.set(14 + d, 14 + d, K)
-        c.set(14 + d, 23 - d, K)
+    c.rect(13, 13, 25, 25, K)
+    tick(c, 17, 22, K)
 
 
 def _small_points(c):
