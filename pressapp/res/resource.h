@@ -539,7 +539,8 @@
 #define IDS_DATABASE_ERROR_NO_TEXT      61651
 
 // ---------------------------------------------------------------------------------------------
-// Numbers shared with the application framework (standard commands, strings, window ids)
+// Numbers shared with the application framework (standard commands, strings, window ids),
+// spelt as the framework spells them, so that both definitions agree whichever comes first
 // ---------------------------------------------------------------------------------------------
 #ifndef ID_SEPARATOR
 #define ID_SEPARATOR                    0
@@ -548,137 +549,137 @@
 #define IDC_STATIC                      (-1)
 #endif
 #ifndef ID_FILE_NEW
-#define ID_FILE_NEW                     57600
+#define ID_FILE_NEW                     0xE100   // 57600
 #endif
 #ifndef ID_FILE_OPEN
-#define ID_FILE_OPEN                    57601
+#define ID_FILE_OPEN                    0xE101   // 57601
 #endif
 #ifndef ID_FILE_CLOSE
-#define ID_FILE_CLOSE                   57602
+#define ID_FILE_CLOSE                   0xE102   // 57602
 #endif
 #ifndef ID_FILE_SAVE
-#define ID_FILE_SAVE                    57603
+#define ID_FILE_SAVE                    0xE103   // 57603
 #endif
 #ifndef ID_FILE_SAVE_AS
-#define ID_FILE_SAVE_AS                 57604
+#define ID_FILE_SAVE_AS                 0xE104   // 57604
 #endif
 #ifndef ID_FILE_PRINT_SETUP
-#define ID_FILE_PRINT_SETUP             57606
+#define ID_FILE_PRINT_SETUP             0xE106   // 57606
 #endif
 #ifndef ID_FILE_PRINT
-#define ID_FILE_PRINT                   57607
+#define ID_FILE_PRINT                   0xE107   // 57607
 #endif
 #ifndef ID_FILE_PRINT_DIRECT
-#define ID_FILE_PRINT_DIRECT            57608
+#define ID_FILE_PRINT_DIRECT            0xE108   // 57608
 #endif
 #ifndef ID_FILE_PRINT_PREVIEW
-#define ID_FILE_PRINT_PREVIEW           57609
+#define ID_FILE_PRINT_PREVIEW           0xE109   // 57609
 #endif
 #ifndef ID_FILE_MRU_FILE1
-#define ID_FILE_MRU_FILE1               57616
-#define ID_FILE_MRU_FILE2               57617
-#define ID_FILE_MRU_FILE3               57618
-#define ID_FILE_MRU_FILE4               57619
-#define ID_FILE_MRU_FILE5               57620
-#define ID_FILE_MRU_FILE6               57621
-#define ID_FILE_MRU_FILE7               57622
+#define ID_FILE_MRU_FILE1               0xE110   // 57616
+#define ID_FILE_MRU_FILE2               0xE111   // 57617
+#define ID_FILE_MRU_FILE3               0xE112   // 57618
+#define ID_FILE_MRU_FILE4               0xE113   // 57619
+#define ID_FILE_MRU_FILE5               0xE114   // 57620
+#define ID_FILE_MRU_FILE6               0xE115   // 57621
+#define ID_FILE_MRU_FILE7               0xE116   // 57622
 #endif
 #ifndef ID_EDIT_COPY
-#define ID_EDIT_COPY                    57634
+#define ID_EDIT_COPY                    0xE122   // 57634
 #endif
 #ifndef ID_EDIT_CUT
-#define ID_EDIT_CUT                     57635
+#define ID_EDIT_CUT                     0xE123   // 57635
 #endif
 #ifndef ID_EDIT_PASTE
-#define ID_EDIT_PASTE                   57637
+#define ID_EDIT_PASTE                   0xE125   // 57637
 #endif
 #ifndef ID_EDIT_UNDO
-#define ID_EDIT_UNDO                    57643
+#define ID_EDIT_UNDO                    0xE12B   // 57643
 #endif
 #ifndef ID_EDIT_REDO
-#define ID_EDIT_REDO                    57644
+#define ID_EDIT_REDO                    0xE12C   // 57644
 #endif
 #ifndef ID_WINDOW_ARRANGE
-#define ID_WINDOW_ARRANGE               57649
+#define ID_WINDOW_ARRANGE               0xE131   // 57649
 #endif
 #ifndef ID_WINDOW_CASCADE
-#define ID_WINDOW_CASCADE               57650
+#define ID_WINDOW_CASCADE               0xE132   // 57650
 #endif
 #ifndef ID_WINDOW_TILE_HORZ
-#define ID_WINDOW_TILE_HORZ             57651
+#define ID_WINDOW_TILE_HORZ             0xE133   // 57651
 #endif
 #ifndef ID_APP_ABOUT
-#define ID_APP_ABOUT                    57664
+#define ID_APP_ABOUT                    0xE140   // 57664
 #endif
 #ifndef ID_APP_EXIT
-#define ID_APP_EXIT                     57665
+#define ID_APP_EXIT                     0xE141   // 57665
 #endif
 #ifndef ID_INDICATOR_CAPS
-#define ID_INDICATOR_CAPS               59137
+#define ID_INDICATOR_CAPS               0xE701   // 59137
 #endif
 #ifndef ID_INDICATOR_NUM
-#define ID_INDICATOR_NUM                59138
+#define ID_INDICATOR_NUM                0xE702   // 59138
 #endif
 #ifndef ID_INDICATOR_SCRL
-#define ID_INDICATOR_SCRL               59139
+#define ID_INDICATOR_SCRL               0xE703   // 59139
 #endif
 #ifndef ID_VIEW_STATUS_BAR
-#define ID_VIEW_STATUS_BAR              59393
+#define ID_VIEW_STATUS_BAR              0xE801   // 59393
 #endif
 #ifndef AFX_IDW_STATUS_BAR
-#define AFX_IDW_STATUS_BAR              59393
+#define AFX_IDW_STATUS_BAR              0xE801   // 59393
 #endif
 #ifndef AFX_IDW_DOCKBAR_TOP
-#define AFX_IDW_DOCKBAR_TOP             59419
+#define AFX_IDW_DOCKBAR_TOP             0xE81B   // 59419
 #endif
 #ifndef AFX_IDW_DOCKBAR_LEFT
-#define AFX_IDW_DOCKBAR_LEFT            59420
+#define AFX_IDW_DOCKBAR_LEFT            0xE81C   // 59420
 #endif
 #ifndef AFX_IDW_DOCKBAR_RIGHT
-#define AFX_IDW_DOCKBAR_RIGHT           59421
+#define AFX_IDW_DOCKBAR_RIGHT           0xE81D   // 59421
 #endif
 #ifndef AFX_IDW_DOCKBAR_BOTTOM
-#define AFX_IDW_DOCKBAR_BOTTOM          59422
+#define AFX_IDW_DOCKBAR_BOTTOM          0xE81E   // 59422
 #endif
 // Framework strings the program shows through the framework
 #ifndef AFX_IDS_IDLEMESSAGE
-#define AFX_IDS_IDLEMESSAGE             57345
+#define AFX_IDS_IDLEMESSAGE             0xE001   // 57345
 #endif
 #ifndef AFX_IDS_OPENFILE
-#define AFX_IDS_OPENFILE                61440
+#define AFX_IDS_OPENFILE                0xF000   // 61440
 #endif
 #ifndef AFX_IDS_SAVEFILE
-#define AFX_IDS_SAVEFILE                61441
+#define AFX_IDS_SAVEFILE                0xF001   // 61441
 #endif
 #ifndef AFX_IDS_ALLFILTER
-#define AFX_IDS_ALLFILTER               61442
+#define AFX_IDS_ALLFILTER               0xF002   // 61442
 #endif
 #ifndef AFX_IDS_UNTITLED
-#define AFX_IDS_UNTITLED                61443
+#define AFX_IDS_UNTITLED                0xF003   // 61443
 #endif
 #ifndef AFX_IDP_INVALID_FILENAME
-#define AFX_IDP_INVALID_FILENAME        61696
+#define AFX_IDP_INVALID_FILENAME        0xF100   // 61696
 #endif
 #ifndef AFX_IDP_FAILED_TO_OPEN_DOC
-#define AFX_IDP_FAILED_TO_OPEN_DOC      61697
+#define AFX_IDP_FAILED_TO_OPEN_DOC      0xF101   // 61697
 #endif
 #ifndef AFX_IDP_FAILED_TO_SAVE_DOC
-#define AFX_IDP_FAILED_TO_SAVE_DOC      61698
+#define AFX_IDP_FAILED_TO_SAVE_DOC      0xF102   // 61698
 #endif
 #ifndef AFX_IDP_ASK_TO_SAVE
-#define AFX_IDP_ASK_TO_SAVE             61699   // %s: document title
+#define AFX_IDP_ASK_TO_SAVE             0xF103   // 61699, %s: document title
 #endif
 #ifndef AFX_IDP_FAILED_TO_CREATE_DOC
-#define AFX_IDP_FAILED_TO_CREATE_DOC    61700
+#define AFX_IDP_FAILED_TO_CREATE_DOC    0xF104   // 61700
 #endif
 #ifndef AFX_IDP_FAILED_MAPI_LOAD
-#define AFX_IDP_FAILED_MAPI_LOAD        61840
+#define AFX_IDP_FAILED_MAPI_LOAD        0xF190   // 61840
 #endif
 #ifndef AFX_IDP_INVALID_MAPI_DLL
-#define AFX_IDP_INVALID_MAPI_DLL        61841
+#define AFX_IDP_INVALID_MAPI_DLL        0xF191   // 61841
 #endif
 #ifndef AFX_IDP_FAILED_MAPI_SEND
-#define AFX_IDP_FAILED_MAPI_SEND        61842
+#define AFX_IDP_FAILED_MAPI_SEND        0xF192   // 61842
 #endif
 // Standard dialog button ids that are not in the platform headers everywhere
 #ifndef IDHELP

@@ -111,9 +111,9 @@ def resource_numbers():
     numbers = {}
     with open(os.path.join(RES, 'resource.h')) as f:
         for line in f:
-            m = re.match(r'#define\s+(\w+)\s+(\d+)\b', line)
+            m = re.match(r'#define\s+(\w+)\s+(0x[0-9A-Fa-f]+|\d+)\b', line)
             if m:
-                numbers[m.group(1)] = int(m.group(2))
+                numbers[m.group(1)] = int(m.group(2), 0)
     return numbers
 
 
