@@ -8,6 +8,9 @@ class LDialog : public LBase {
 public:
     // Dialog kinds of DoModal.
     enum : int { KIND_ROTATE = 1, KIND_INTENSITY = 2, KIND_CONTRAST = 4 };
+    // Controls of the dialogs: the value (percent, or degrees with two decimals), its slider
+    // and the preview of the bitmap with the value applied.
+    enum : int { IDC_VALUE = 1001, IDC_SLIDER = 1002, IDC_PREVIEW = 1003, IDC_LABEL = 1004 };
 
     LDialog();
     ~LDialog() override;
@@ -25,9 +28,13 @@ public:
     void SetAngleFlag(unsigned flags) { m_angleFlags = flags; }
     void SetBackColor(COLORREF color) { m_backColor = color; }
 
-    // Shows the dialog of `kind` owned by `parent`. Returns IDOK (1) or IDCANCEL (2), or a
-    // failure code (no bitmap, the dialog or the processing failed).
+    // Shows the dialog of `kind` owned by `parent`, starting from the change or angle set.
+    // Returns IDOK (1) or IDCANCEL (2), or a failure code (no bitmap, the dialog or the
+    // processing failed). After OK, GetChange or GetAngle gives the chosen value.
     int DoModal(HWND parent, int kind);
+
+    // Used by the dialog procedure.
+    struct State;
 
 private:
     LBitmapBase* m_bitmap = nullptr;
