@@ -179,7 +179,7 @@ long PdfComponent::LoadImageFile(const std::u16string& path) {
     throw PdfError("The image file \"" + FileSink::Narrow(wpath) + "\" cannot be read: " + FileSink::SystemMessage(err) +
                    ".");
   try {
-    return doc_->AddImageFile(data);
+    return doc_->AddImageFile(std::move(data));
   } catch (const PdfError& e) {
     throw PdfError("The image file \"" + FileSink::Narrow(wpath) + "\" cannot be used: " + e.what());
   }

@@ -7,10 +7,10 @@
 
 namespace ikpdf {
 
-Bytes Deflate(const uint8_t* data, size_t size, int level) {
+Bytes Deflate(const uint8_t* data, size_t size, int level, bool filtered) {
   z_stream zs;
   std::memset(&zs, 0, sizeof zs);
-  if (deflateInit(&zs, level) != Z_OK) throw PdfError("The compressor could not be started.");
+  if (deflateInit2(&zs, level, Z_DEFLATED, 15, 8, filtered ? Z_FILTERED : Z_DEFAULT_STRATEGY) != Z_OK) throw PdfError("The compressor could not be started.");
   Bytes out(deflateBound(&zs, static_cast<uLong>(size)) + 16);
   zs.next_in = const_cast<Bytef*>(data);
   zs.avail_in = static_cast<uInt>(size);

@@ -4,9 +4,12 @@
 
 namespace ikpdf {
 
-// zlib stream (RFC 1950) of `size` bytes; level 0..9, -1 for zlib's default.
-Bytes Deflate(const uint8_t* data, size_t size, int level);
-inline Bytes Deflate(const Bytes& data, int level) { return Deflate(data.data(), data.size(), level); }
+// zlib stream (RFC 1950) of `size` bytes; level 0..9, -1 for zlib's default. `filtered` tunes the
+// compressor for rows that went through a PNG predictor (small values, few long matches).
+Bytes Deflate(const uint8_t* data, size_t size, int level, bool filtered = false);
+inline Bytes Deflate(const Bytes& data, int level, bool filtered = false) {
+  return Deflate(data.data(), data.size(), level, filtered);
+}
 // Inflates a zlib stream; throws PdfError on damaged data or when the result would exceed maxOutput.
 Bytes Inflate(const uint8_t* data, size_t size, size_t maxOutput);
 

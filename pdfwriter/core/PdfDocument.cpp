@@ -165,10 +165,11 @@ void PdfDocument::AddPageDrawing(const uint8_t* emf, size_t size) {
 
 // ---- images ----
 
-int PdfDocument::AddImageFile(const Bytes& file) {
+int PdfDocument::AddImageFile(Bytes file) {
   if (!writer_) throw PdfError("The document has not been begun.");
   Image img;
-  img.raster = DecodeImageFile(file);
+  DecodeImageFile(file, true);  // refuses a damaged file now; the pixels are converted by a worker
+  img.file = std::move(file);
   int id = nextImageId_++;
   images_[id] = std::move(img);
   return id;
@@ -181,10 +182,14 @@ int PdfDocument::ImageObject(int id) {
   if (!img.object) {
     auto job = std::make_unique<EncodeJob>();
     job->object = img.object = writer_->Reserve();
-    if (!img.raster.alpha.empty()) job->mask = writer_->Reserve();
+    // Whether a PNG file has a soft mask is known only after decoding: its number is reserved
+    // beforehand and stays a null object when the image turns out opaque.
+    if (!img.raster.alpha.empty() || (!img.file.empty() && img.file[0] == 0x89)) job->mask = writer_->Reserve();
     job->interpolate = options_.interpolateImages;
     job->raster = std::move(img.raster);
+    job->file = std::move(img.file);
     img.raster = RasterImage();
+    img.file = Bytes();
     Submit(std::move(job));
   }
   return img.object;
@@ -261,6 +266,10 @@ void PdfDocument::WorkerLoop() {
     o.level = Level();
     o.interpolate = job->interpolate;
     try {
+      if (!job->file.empty()) {
+        job->raster = DecodeImageFile(job->file);
+        job->file = Bytes();
+      }
       job->result = EncodeImage(job->raster, o);
     } catch (const std::exception& e) {
       job->error = e.what();
@@ -282,7 +291,7 @@ void PdfDocument::Submit(std::unique_ptr<EncodeJob> job) {
   }
   wake_.notify_one();
   // Bounds the pixels held in memory while the caller keeps handing over pages.
-  size_t limit = workers_.size() * 2;
+  size_t limit = workers_.size();
   for (;;) {
     WriteFinishedJobs(false);
     std::unique_lock<std::mutex> lock(mutex_);
@@ -315,9 +324,11 @@ void PdfDocument::WriteFinishedJobs(bool waitAll) {
     for (auto& j : ready) {
       if (!j->error.empty()) throw PdfError(j->error);
       std::string dict = j->result.dict;
-      if (j->mask) {
+      if (j->mask && j->result.hasMask) {
         writer_->WriteStream(j->mask, j->result.maskDict, j->result.maskData);
         dict += " /SMask " + Ref(j->mask);
+      } else if (j->mask) {
+        writer_->WriteObject(j->mask, "null");  // reserved for a PNG that turned out opaque
       }
       writer_->WriteStream(j->object, dict, j->result.data);
     }

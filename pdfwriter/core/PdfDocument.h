@@ -73,7 +73,7 @@ class PdfDocument : public EmfHost {
   int PageCount() const { return static_cast<int>(pages_.size()) + (pageOpen_ ? 1 : 0); }
 
   // Loads an image file's bytes (decoded at once) and returns its identifier (1, 2, ...).
-  int AddImageFile(const Bytes& file);
+  int AddImageFile(Bytes file);
   bool HasImage(int id) const { return images_.count(id) != 0; }
   // Smoothing (/Interpolate) of the images placed from now on.
   void SetInterpolate(bool on) { options_.interpolateImages = on; }
@@ -105,7 +105,8 @@ class PdfDocument : public EmfHost {
 
  private:
   struct Image {
-    RasterImage raster;
+    Bytes file;          // an image file, decoded when it is encoded
+    RasterImage raster;  // or an image already decoded
     int object = 0;
   };
   struct Field {
@@ -126,6 +127,7 @@ class PdfDocument : public EmfHost {
     std::vector<int> annots;
   };
   struct EncodeJob {
+    Bytes file;
     RasterImage raster;
     int object = 0, mask = 0;
     bool interpolate = false;

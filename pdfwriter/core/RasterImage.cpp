@@ -86,7 +86,7 @@ RasterImage DecodeJpeg(const Bytes& f);
 
 }  // namespace
 
-RasterImage DecodeDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t bitsSize) {
+RasterImage DecodeDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t bitsSize, bool headerOnly) {
   if (infoSize < 12) throw PdfError("The bitmap header is damaged.");
   uint32_t hsize = Le32(info);
   if (hsize < 12 || hsize > infoSize) throw PdfError("The bitmap header is damaged.");
@@ -153,6 +153,7 @@ RasterImage DecodeDib(const uint8_t* info, size_t infoSize, const uint8_t* bits,
   }
   if (compression == 1 || compression == 2) {
     if (bpp != (compression == 1 ? 8 : 4)) throw PdfError("The bitmap's compression does not fit its depth.");
+    if (headerOnly) return img;
     Bytes idx;
     DecodeRle(bits, bitsSize, bpp, img.width, img.height, idx);
     img.bitsPerComponent = 8;
@@ -167,6 +168,7 @@ RasterImage DecodeDib(const uint8_t* info, size_t infoSize, const uint8_t* bits,
   size_t stride = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
   if (bitsSize < stride * (h - 1) + (static_cast<size_t>(w) * bpp + 7) / 8)
     throw PdfError("The bitmap's pixel data is shorter than its size says.");
+  if (headerOnly) return img;
   size_t rowBytes = img.RowBytes();
   img.pixels.resize(rowBytes * img.height);
   for (int y = 0; y < img.height; ++y) {
@@ -198,11 +200,11 @@ RasterImage DecodeDib(const uint8_t* info, size_t infoSize, const uint8_t* bits,
   return img;
 }
 
-RasterImage DecodeImageFile(const Bytes& f) {
+RasterImage DecodeImageFile(const Bytes& f, bool headerOnly) {
   if (f.size() >= 14 && f[0] == 'B' && f[1] == 'M') {
     uint32_t offBits = Le32(&f[10]);
     if (offBits > f.size() || offBits < 14) throw PdfError("The bitmap file is damaged.");
-    return DecodeDib(&f[14], f.size() - 14, &f[offBits], f.size() - offBits);
+    return DecodeDib(&f[14], f.size() - 14, &f[offBits], f.size() - offBits, headerOnly);
   }
   if (f.size() >= 8 && std::memcmp(f.data(), "\x89PNG\r\n\x1a\n", 8) == 0) return DecodePng(f);
   if (f.size() >= 3 && f[0] == 0xFF && f[1] == 0xD8 && f[2] == 0xFF) return DecodeJpeg(f);
@@ -458,7 +460,7 @@ EncodedImage EncodeImage(const RasterImage& source, const ImageEncodeOptions& op
         out.data.assign(img.pixels.begin(), img.pixels.begin() + rowBytes * img.height);
       } else if (img.bitsPerComponent == 8 && img.space != RasterImage::Space::Indexed) {
         Bytes predicted = PngPredict(img.pixels.data(), rowBytes, img.height, img.Components());
-        out.data = Deflate(predicted, options.level);
+        out.data = Deflate(predicted, options.level, true);
         out.dict += " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " + std::to_string(img.Components()) +
                     " /BitsPerComponent 8 /Columns " + std::to_string(img.width) + " >>";
       } else {

@@ -35,9 +35,11 @@ constexpr int kMaxImageSide = 65535;
 constexpr uint64_t kMaxImagePixels = 400ull * 1000 * 1000;
 
 // Recognises the file by its first bytes; throws PdfError when it is not a readable BMP, PNG or JPEG.
-RasterImage DecodeImageFile(const Bytes& file);
+// With headerOnly, a bitmap's size and depth are checked against its data but no pixel is converted.
+RasterImage DecodeImageFile(const Bytes& file, bool headerOnly = false);
 // A device-independent bitmap: a BITMAPINFO block and its bits (which may follow it in the same block).
-RasterImage DecodeDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t bitsSize);
+RasterImage DecodeDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t bitsSize,
+                      bool headerOnly = false);
 // The part (x, y, w, h) of a raw image, clipped to the image; (x, y) counted from the top-left.
 RasterImage CropImage(const RasterImage& image, int x, int y, int w, int h);
 
