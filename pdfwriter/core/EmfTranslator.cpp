@@ -26,6 +26,7 @@ enum : uint32_t {
   kPolyPolygon16 = 91, kExtCreatePen = 95
 };
 
+constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kSrcCopy = 0x00CC0020, kSrcAnd = 0x008800C6, kSrcPaint = 0x00EE0086, kPatCopy = 0x00F00021,
                    kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
 
@@ -231,8 +232,8 @@ class Translator {
     double a1 = std::atan2((y1 - cy) / ry, (x1 - cx) / rx), a2 = std::atan2((y2 - cy) / ry, (x2 - cx) / rx);
     // Logical y grows downward: counter-clockwise on the page means decreasing angle here.
     double sweep = s_.clockwiseArcs ? a2 - a1 : a1 - a2;
-    while (sweep <= 0) sweep += 2 * M_PI;
-    int steps = std::max(4, static_cast<int>(sweep / (M_PI / 32)));
+    while (sweep <= 0) sweep += 2 * kPi;
+    int steps = std::max(4, static_cast<int>(sweep / (kPi / 32)));
     for (int i = 0; i <= steps; ++i) {
       double a = s_.clockwiseArcs ? a1 + sweep * i / steps : a1 - sweep * i / steps;
       double x = cx + rx * std::cos(a), y = cy + ry * std::sin(a);
@@ -470,7 +471,7 @@ class Translator {
       else dx[i] *= sx;
       total += dx[i];
     }
-    double angle = s_.font.escapement / 10.0 * M_PI / 180.0;
+    double angle = s_.font.escapement / 10.0 * kPi / 180.0;
     Xf t = PageXf();
     // Direction of the baseline and of "up" on the page (device y grows downward).
     double ux = std::cos(angle), uy = -std::sin(angle);

@@ -10,12 +10,12 @@ namespace {
 
 class Algorithm {
  public:
-  explicit Algorithm(const wchar_t* id) {
+  Algorithm(const wchar_t* id, const char* name) {
     NTSTATUS s = BCryptOpenAlgorithmProvider(&h_, id, nullptr, 0);
     if (s != 0) {
       h_ = nullptr;
       char buf[96];
-      wsprintfA(buf, "The system's cryptography (%ls) is not available (0x%08lx).", id, static_cast<unsigned long>(s));
+      wsprintfA(buf, "The system's cryptography (%s) is not available (0x%08lx).", name, static_cast<unsigned long>(s));
       throw PdfError(buf);
     }
   }
@@ -45,8 +45,9 @@ Bytes CngCrypto::Hash(HashAlg alg, const uint8_t* data, size_t size) {
                       : alg == HashAlg::Sha256 ? BCRYPT_SHA256_ALGORITHM
                       : alg == HashAlg::Sha384 ? BCRYPT_SHA384_ALGORITHM
                                                : BCRYPT_SHA512_ALGORITHM;
+  const char* name = alg == HashAlg::Md5 ? "MD5" : alg == HashAlg::Sha256 ? "SHA-256" : alg == HashAlg::Sha384 ? "SHA-384" : "SHA-512";
   size_t len = alg == HashAlg::Md5 ? 16 : alg == HashAlg::Sha256 ? 32 : alg == HashAlg::Sha384 ? 48 : 64;
-  Algorithm a(id);
+  Algorithm a(id, name);
   BCRYPT_HASH_HANDLE h = nullptr;
   Check(BCryptCreateHash(a.get(), &h, nullptr, 0, nullptr, 0, 0), "BCryptCreateHash");
   Bytes out(len);
@@ -58,7 +59,7 @@ Bytes CngCrypto::Hash(HashAlg alg, const uint8_t* data, size_t size) {
 }
 
 Bytes CngCrypto::AesCbcEncrypt(const Bytes& key, const uint8_t iv[16], const uint8_t* data, size_t size, bool pad) {
-  Algorithm a(BCRYPT_AES_ALGORITHM);
+  Algorithm a(BCRYPT_AES_ALGORITHM, "AES");
   Check(BCryptSetProperty(a.get(), BCRYPT_CHAINING_MODE, reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_CBC)),
                           sizeof(BCRYPT_CHAIN_MODE_CBC), 0),
         "BCryptSetProperty");

@@ -10,6 +10,7 @@
 
 #include "DispIds.h"
 #include "DispatchClient.h"
+#include "TwoPixelPicture.h"
 
 using namespace ikpdf;
 
@@ -204,14 +205,8 @@ TEST_F(PdfClient, WritesPagesWithImagesVectorsTextAndFields) {
   RECT erased = {res + 70, res + 10, res + 90, res + 30};
   FillRect(dc, &erased, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   // A picture drawn with SRCAND over the red half: black left, white right.
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = 2;
-  bi.bmiHeader.biHeight = 1;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 24;
-  uint8_t px[8] = {0, 0, 0, 255, 255, 255, 0, 0};
-  StretchDIBits(dc, res + 5, res + 10, 40, 20, 0, 0, 2, 1, px, &bi, DIB_RGB_COLORS, SRCAND);
+  TwoPixelPicture pic;
+  StretchDIBits(dc, res + 5, res + 10, 40, 20, 0, 0, 2, 1, pic.bits, &pic.info, DIB_RGB_COLORS, SRCAND);
   // A bitmap copied with SRCCOPY: solid green.
   HDC mem = CreateCompatibleDC(dc);
   HBITMAP bmp = CreateCompatibleBitmap(GetDC(nullptr), 32, 32);

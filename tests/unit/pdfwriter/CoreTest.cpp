@@ -13,6 +13,7 @@
 #include "PdfFormat.h"
 #include "RasterImage.h"
 #include "TrueTypeFont.h"
+#include "TwoPixelPicture.h"
 #include "../../../pdfwriter/win/GdiFontResolver.h"
 
 using namespace ikpdf;
@@ -207,14 +208,8 @@ TEST(EmfTranslator, KeepsVectorsTextImagesAndClipping) {
   SelectObject(dc, f);
   TextOutW(dc, 10, 100, L"Hi", 2);
   IntersectClipRect(dc, 0, 0, 50, 50);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = 2;
-  bi.bmiHeader.biHeight = 1;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 24;
-  uint8_t px[8] = {0, 0, 0, 255, 255, 255, 0, 0};
-  StretchDIBits(dc, 0, 0, 20, 10, 0, 0, 2, 1, px, &bi, DIB_RGB_COLORS, SRCAND);
+  TwoPixelPicture pic;
+  StretchDIBits(dc, 0, 0, 20, 10, 0, 0, 2, 1, pic.bits, &pic.info, DIB_RGB_COLORS, SRCAND);
   GdiComment(dc, 4, reinterpret_cast<const BYTE*>("abcd"));
   HENHMETAFILE h = CloseEnhMetaFile(dc);
   DeleteObject(f);
