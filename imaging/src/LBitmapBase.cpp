@@ -110,6 +110,17 @@ int LBitmapBase::Copy(const LBitmapBase& source)
     return Guarded([&] {
         if (!source.m_image)
             return (int)LERR_NO_BITMAP;
+        // Same geometry: copy into the image already there rather than holding a third one.
+        if (m_image && m_image->Width() == source.m_image->Width() && m_image->Height() == source.m_image->Height() &&
+            m_image->Bpp() == source.m_image->Bpp()) {
+            GdiFlush();
+            memcpy(m_image->Bits(), source.m_image->Bits(), m_image->Stride() * (size_t)m_image->Height());
+            m_image->SetPalette(source.m_image->Palette());
+            m_image->xResolution = source.m_image->xResolution;
+            m_image->yResolution = source.m_image->yResolution;
+            m_srcSet = m_dstSet = false;
+            return (int)SUCCESS;
+        }
         std::unique_ptr<PixelImage> image;
         int rc = source.m_image->Clone(image);
         if (rc == SUCCESS)
