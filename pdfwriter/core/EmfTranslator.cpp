@@ -23,7 +23,7 @@ enum : uint32_t {
   kPaintRgn = 74, kExtSelectClipRgn = 75, kBitBlt = 76, kStretchBlt = 77, kSetDiBitsToDevice = 80,
   kStretchDiBits = 81, kExtCreateFont = 82, kExtTextOutA = 83, kExtTextOutW = 84, kPolyBezier16 = 85,
   kPolygon16 = 86, kPolyline16 = 87, kPolyBezierTo16 = 88, kPolylineTo16 = 89, kPolyPolyline16 = 90,
-  kPolyPolygon16 = 91, kExtCreatePen = 95
+  kPolyPolygon16 = 91, kCreateMonoBrush = 93, kCreateDibPatternBrush = 94, kExtCreatePen = 95
 };
 
 constexpr double kPi = 3.14159265358979323846;
@@ -680,6 +680,15 @@ void Translator::Record(uint32_t type, const Reader& r) {
       uint32_t style = r.U32(12);
       o.brush.hollow = style == 1;
       o.brush.color = r.U32(16) & 0xFFFFFF;
+      objects_[r.U32(8)] = o;
+      break;
+    }
+    case kCreateMonoBrush:
+    case kCreateDibPatternBrush: {
+      // Pattern brushes are not translated: their fills are left out rather than drawn in a wrong colour.
+      GdiObject o;
+      o.kind = GdiObject::BrushKind;
+      o.brush.hollow = true;
       objects_[r.U32(8)] = o;
       break;
     }

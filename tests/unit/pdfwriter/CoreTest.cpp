@@ -130,6 +130,28 @@ TEST(RasterImage, RefusesDamagedFiles) {
   EXPECT_THROW(DecodeDib(dib.data(), 40, dib.data() + 40, dib.size() - 40), PdfError);
 }
 
+TEST(RasterImage, EveryTruncationOrFlippedByteIsRefusedOrRead) {
+  for (const char* name : {"plain.png", "interlaced.png", "rgba.png", "photo.jpg"}) {
+    Bytes whole = ReadFile(DataDir() + "\\" + name);
+    ASSERT_FALSE(whole.empty()) << name;
+    for (size_t n = 0; n < whole.size(); ++n) {
+      Bytes part(whole.begin(), whole.begin() + n);
+      try {
+        RasterImage img = DecodeImageFile(part);
+        EncodeImage(img, ImageEncodeOptions{});
+      } catch (const PdfError&) {
+      }
+      Bytes flipped = whole;
+      flipped[n] ^= 0xFF;
+      try {
+        RasterImage img = DecodeImageFile(flipped);
+        EncodeImage(img, ImageEncodeOptions{});
+      } catch (const PdfError&) {
+      }
+    }
+  }
+}
+
 TEST(RasterImage, PngPassesThroughOrDecodes) {
   RasterImage plain = DecodeImageFile(ReadFile(DataDir() + "\\plain.png"));
   EXPECT_EQ(RasterImage::Encoding::FlatePng, plain.encoding);
