@@ -14,7 +14,7 @@ inline Bytes Deflate(const Bytes& data, int level, bool filtered = false) {
 Bytes Inflate(const uint8_t* data, size_t size, size_t maxOutput);
 
 // Prefixes every row with the PNG filter type that gives the smallest sum of absolute
-// differences (the heuristic of the PNG specification), as /Predictor 15 expects.
+// differences (the heuristic PNG encoders use), as /Predictor 15 expects.
 // bytesPerPixel is at least 1; rows are rowBytes long.
 Bytes PngPredict(const uint8_t* rows, size_t rowBytes, size_t rowCount, int bytesPerPixel);
 

@@ -224,10 +224,10 @@ Bytes TrueTypeFont::Subset(const std::set<uint16_t>& wanted) const {
   std::set<uint16_t> keep(wanted);
   keep.insert(0);
   // Composite glyphs draw other glyphs: keep those too, to any depth.
-  std::vector<uint16_t> todo(keep.begin(), keep.end());
-  while (!todo.empty()) {
-    uint16_t g = todo.back();
-    todo.pop_back();
+  std::vector<uint16_t> pending(keep.begin(), keep.end());
+  while (!pending.empty()) {
+    uint16_t g = pending.back();
+    pending.pop_back();
     if (g >= numGlyphs) continue;
     uint32_t start = loca_[g], end = loca_[g + 1];
     if (end - start < 10 || S16(glyf, start) >= 0) continue;
@@ -235,7 +235,7 @@ Bytes TrueTypeFont::Subset(const std::set<uint16_t>& wanted) const {
     for (;;) {
       if (at + 4 > end) break;
       uint16_t flags = U16(glyf, at), comp = U16(glyf, at + 2);
-      if (comp < numGlyphs && keep.insert(comp).second) todo.push_back(comp);
+      if (comp < numGlyphs && keep.insert(comp).second) pending.push_back(comp);
       at += 4 + ((flags & 1) ? 4 : 2);
       if (flags & 8) at += 2;
       else if (flags & 0x40) at += 4;
