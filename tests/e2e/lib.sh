@@ -51,8 +51,11 @@ e2e_cleanup() {
   else
     rm -rf "$E2E_TMP"
   fi
+  eval "$E2E_OUTER_EXIT_TRAP"
   exit "$status"
 }
+# A script that sourced scripts/session.sh before this file keeps its own exit action.
+E2E_OUTER_EXIT_TRAP=$(trap -p EXIT | sed -e "s/^trap -- '//" -e "s/' EXIT\$//")
 trap e2e_cleanup EXIT
 
 [ -n "${DISPLAY:-}" ] || e2e_fail "no X display: run the end-to-end tests through scripts/test.sh"
@@ -60,9 +63,24 @@ trap e2e_cleanup EXIT
 
 # --- guitool ---------------------------------------------------------------------------------
 
+# Windows programs of the tests write into files, never straight into a pipe: a Wine process that
+# starts one of Wine's own background processes (the desktop process among them) hands its
+# stderr on to it, and a reader of that pipe would wait for that process to end.
+e2e_wine_to_files() {
+  local out err rc
+  out=$(mktemp "$E2E_TMP/wine-out.XXXXXX")
+  err=$(mktemp "$E2E_TMP/wine-err.XXXXXX")
+  "$@" </dev/null >"$out" 2>"$err"
+  rc=$?
+  cat "$out"
+  cat "$err" >&2
+  rm -f "$out" "$err"
+  return $rc
+}
+
 # Runs guitool.exe with the given arguments (see tests/guitool/guitool.h for the output form).
 gt() {
-  PRESSLINE_TIMEOUT=${E2E_GUITOOL_TIMEOUT:-120} "$PRESSLINE_ROOT/scripts/wine-run.sh" "$E2E_GUITOOL" "$@" </dev/null
+  PRESSLINE_TIMEOUT=${E2E_GUITOOL_TIMEOUT:-120} e2e_wine_to_files "$PRESSLINE_ROOT/scripts/wine-run.sh" "$E2E_GUITOOL" "$@"
 }
 
 # e2e_field KEY: the first value of KEY in guitool output on stdin, unescaped; status 1 when absent.
@@ -88,7 +106,7 @@ e2e_fields() {
 
 # The Windows form of a Unix path, as the programs under Wine see it.
 e2e_winpath() {
-  "$WINELOADER" winepath.exe -w "$1" </dev/null 2>/dev/null | tr -d '\r'
+  e2e_wine_to_files "$WINELOADER" winepath.exe -w "$1" 2>/dev/null | tr -d '\r'
 }
 
 # --- assertions ------------------------------------------------------------------------------
@@ -155,19 +173,20 @@ e2e_finish() {
 
 # --- program folder, registry and profile ----------------------------------------------------
 
-# e2e_make_program_folder [--without FILE]...: a fresh folder with copies of the deliverables
-# (pressapp.exe, pressapp.eng, the other programs and libraries, the Templates folder). Its path
-# holds blanks and long names, so that its short form differs. Sets E2E_PROGDIR (Unix),
-# E2E_PROGDIR_WIN and E2E_EXE_WIN (Windows paths of the folder and of pressapp.exe).
+# e2e_make_program_folder [--name FOLDER] [--without FILE]...: a fresh folder with copies of the
+# deliverables (pressapp.exe, pressapp.eng, the other programs and libraries, the Templates
+# folder). Its path holds blanks and long names, so that its short form differs. Sets E2E_PROGDIR
+# (Unix), E2E_PROGDIR_WIN and E2E_EXE_WIN (Windows paths of the folder and of pressapp.exe).
 e2e_make_program_folder() {
-  local without=() file name skip
+  local without=() folder="Pressline Program Folder" file name skip n
   while [ $# -gt 0 ]; do
     case $1 in
+      --name) folder=$2; shift 2 ;;
       --without) without+=("$2"); shift 2 ;;
       *) e2e_fail "e2e_make_program_folder: unknown argument $1" ;;
     esac
   done
-  E2E_PROGDIR="$E2E_TMP/Pressline Program Folder"
+  E2E_PROGDIR="$E2E_TMP/$folder"
   rm -rf "$E2E_PROGDIR"
   mkdir -p "$E2E_PROGDIR"
   [ -f "$E2E_BIN/pressapp.exe" ] || e2e_fail "$E2E_BIN/pressapp.exe is missing: build the pressapp target"

@@ -34,7 +34,9 @@ const char kUsage[] =
     "  ini-get FILE SECTION KEY    short-path PATH\n"
     "clipboard and resources:\n"
     "  clipboard-formats    clipboard-get --format N|NAME [--out FILE]\n"
-    "  format-registered NAME    format-forget NAME    res-icon --exe FILE --id N\n";
+    "  format-registered NAME    format-forget NAME    res-icon --exe FILE --id N\n"
+    "session:\n"
+    "  hold-desktop [--timeout ms]   (keeps Wine's desktop process alive while it runs)\n";
 
 // Flags are options that take no value.
 const std::vector<std::string> kFlags = {"all", "visible", "fail-on-msgbox", "wait", "direct", "print"};
@@ -742,6 +744,18 @@ int CmdSendKeys(const Args& args) {
     return kOk;
 }
 
+// Wine runs the desktop in a process of its own (explorer.exe /desktop), which ends soon after its
+// last client and is started again by the next one, inheriting that program's stderr. A test
+// runner that waits for the end of such a pipe then waits for the desktop process. A session keeps
+// one client connected with this command (started with harmless standard files) for its duration.
+int CmdHoldDesktop(const Args& args) {
+    if (!GetDesktopWindow()) return ErrorOut("no desktop window");
+    long long timeout = args.GetNumberOr("timeout", -1);
+    DWORD start = GetTickCount();
+    while (timeout < 0 || GetTickCount() - start < static_cast<unsigned long long>(timeout)) Sleep(1000);
+    return kOk;
+}
+
 struct Command {
     const char* name;
     int (*run)(const Args&);
@@ -761,6 +775,7 @@ const Command kCommands[] = {
     {"short-path", CmdShortPath},       {"clipboard-formats", CmdClipboardFormats},
     {"clipboard-get", CmdClipboardGet}, {"format-registered", CmdFormatRegistered},
     {"format-forget", CmdFormatForget}, {"res-icon", CmdResourceIcon},
+    {"hold-desktop", CmdHoldDesktop},
 };
 
 }  // namespace
