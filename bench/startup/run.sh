@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Start-up benchmark: the time from process start to the visible main window, pressapp.exe against
+# a bare Win32 window program started the same way, median of several runs (RUNS, default 7), in
+# one run; prints the ratio. Goal: pressapp under 1.5 times the bare window. Exit code 0 when the
+# goal is met, 1 when it is missed, 2 on an error.
+# It builds what it needs, starts its own session, and uses the program's registry and WIN.INI:
+# do not run it while the end-to-end tests run in the same build folder.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+PRESSLINE_TARGETS="pressapp pressapp_eng guitool bench_bare_window bench_startup" "$root/scripts/build.sh"
+source "$root/scripts/session.sh"
+pressline_start_session
+source "$root/tests/e2e/lib.sh"
+
+e2e_make_program_folder
+cp "$E2E_BIN/bench_bare_window.exe" "$E2E_PROGDIR/"
+e2e_reset_registry
+PRESSLINE_TIMEOUT=1800 "$root/scripts/wine-run.sh" "$E2E_BIN/bench_startup.exe" --runs "${RUNS:-7}" --goal 1.5 \
+  --subject "$E2E_EXE_WIN" PresslineMainFrame \
+  --peer "$E2E_PROGDIR_WIN\\bench_bare_window.exe" PresslineBenchBareWindow </dev/null
