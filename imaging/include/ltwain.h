@@ -51,8 +51,9 @@ public:
     // Closes the source manager (a later call opens it again).
     virtual int CloseSession();
 
+    struct Session;   // the source manager connection (internal)
+
 private:
-    struct Session;
     Session* m_session = nullptr;
     LTWAINPROPERTIES m_properties;
 };

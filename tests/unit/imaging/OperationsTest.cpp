@@ -327,3 +327,18 @@ TEST(MemoryFile, PngInMemoryRoundTrip)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TwainWithoutSources, AcquireFailsWithACode)
+{
+    // The system's source manager here has no source: acquisition fails cleanly.
+    LTwain twain;
+    LBitmapBase page;
+    twain.SetBitmap(&page);
+    int rc = twain.Acquire(LTWAIN_NATIVE_TRANSFER);
+    EXPECT_TRUE(rc == LERR_TWAIN_FAILED || rc == LERR_TWAIN_NOT_AVAILABLE) << rc;
+    EXPECT_FALSE(page.IsAllocated());
+}
+
+} // namespace
