@@ -42,11 +42,23 @@ run "jpg -> png" page.jpg png 75 2
 
 echo
 echo "peak memory of the page image, in raw pages (26.1 MB): total, and beyond the images the operation holds"
-# Peak resident memory (KB) of one run of the Windows process, read by its parent.
+# Peak anonymous resident memory (KB) of one run of the Windows process, polled from its
+# /proc status: the input file's mapped pages are not counted, the image's pixels are.
 peak() {
-  python3 -c 'import resource, subprocess, sys
-subprocess.run(sys.argv[1:], check=True)
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$root/scripts/wine-run.sh" "$exe" memory "$@"
+  python3 -c 'import subprocess, sys, time
+p = subprocess.Popen(sys.argv[1:])
+top = 0
+while p.poll() is None:
+    try:
+        for line in open("/proc/%d/status" % p.pid):
+            if line.startswith("RssAnon:"):
+                top = max(top, int(line.split()[1]))
+    except OSError:
+        pass
+    time.sleep(0.002)
+if p.returncode:
+    sys.exit(p.returncode)
+print(top)' timeout 300 "$WINELOADER" "$exe" memory "$@"
 }
 raw_kb=$(( 2480 * 3 * 3508 / 1024 ))
 idle=$(peak idle); made=$(peak make)

@@ -78,24 +78,30 @@ int DecodeImage(const uint8_t* data, size_t size, int page, std::unique_ptr<Pixe
     rc = progress ? progress(0) : SUCCESS;
     if (rc != SUCCESS)
         return rc;
-    if (info.Format == FILE_JPEG || info.Format == FILE_TIF) {
+    PixelTarget target(progress);
+    switch (info.Format) {
+    case FILE_PNG: rc = DecodePng(data, size, target); break;
+    case FILE_BMP: rc = DecodeBmp(data, size, target); break;
+    case FILE_PCX: rc = DecodePcx(data, size, target); break;
+    case FILE_TIF:
+        rc = DecodeTiff(data, size, page, target);
+        if (rc != LERR_FORMAT_NOT_SUPPORTED)
+            break;
+        [[fallthrough]];
+    default: {
         ImageHeader h;
         h.width = info.Width;
         h.height = info.Height;
         h.xResolution = info.XResolution;
         h.yResolution = info.YResolution;
-        rc = DecodeWithWic(data, size, page, h, out, progress);
-    } else {
-        PixelTarget target(progress);
-        rc = info.Format == FILE_PNG ? DecodePng(data, size, target)
-           : info.Format == FILE_BMP ? DecodeBmp(data, size, target)
-                                     : DecodePcx(data, size, target);
-        if (rc == SUCCESS)
-            out = std::move(target.image);
+        rc = DecodeWithWic(data, size, page, h, target.image, progress);
     }
-    if (rc == SUCCESS)
-        info.BitsPerPixel = out->Bpp();
-    return rc;
+    }
+    if (rc != SUCCESS)
+        return rc;
+    out = std::move(target.image);
+    info.BitsPerPixel = out->Bpp();
+    return SUCCESS;
 }
 
 namespace {

@@ -151,6 +151,9 @@ struct TiffInfo {
 int ProbeTiff(const uint8_t* data, size_t size, TiffInfo& info);
 // The resolution of the first directory of TIFF-structured data (also inside Exif blocks).
 int ReadTiffResolution(const uint8_t* data, size_t size, int32_t& xResolution, int32_t& yResolution);
+// Decodes page `page` (from 1) of the kinds our reader knows; LERR_FORMAT_NOT_SUPPORTED for
+// the others, which the system codec then reads.
+int DecodeTiff(const uint8_t* data, size_t size, int page, ImageTarget& target);
 // Writes a TIFF header; then EncodeTiffPage per page. `chainPosition` is the position of
 // the previous next-directory word to point at the new page (the header's for page 1).
 int WriteTiffHeader(ByteSink& out, uint64_t& chainPosition);

@@ -172,3 +172,25 @@ TEST(FileFormatSave, SavingOverAnExistingFileReplacesIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FileFormatForeign, TiffKindsOfOtherWritersMatchTheirPngTwins)
+{
+    // Written by ImageMagick: each TIFF kind against the same picture as PNG.
+    struct { const char* tif; const char* png; int bpp; } cases[] = {
+        {"fx_lzw_pred.tif", "fx.png", 24}, {"fx_none_mm.tif", "fx.png", 24}, {"fx_packbits.tif", "fx.png", 24},
+        {"fx_rgba.tif", "fx.png", 24},     {"fx_grey.tif", "fx_grey.png", 8}, {"fx_pal.tif", "fx_pal.png", 4},
+        {"fx_miniswhite.tif", "fx_bw.png", 1},
+    };
+    for (auto& c : cases) {
+        LBitmapBase tif, png;
+        std::string dir = IMAGING_TEST_DATA;
+        ASSERT_EQ(SUCCESS, tif.Load((dir + "/" + c.tif).c_str())) << c.tif;
+        ASSERT_EQ(SUCCESS, png.Load((dir + "/" + c.png).c_str())) << c.png;
+        EXPECT_EQ(c.bpp, tif.GetBitsPerPixel()) << c.tif;
+        EXPECT_EQ(0, MaxDifference(tif, png)) << c.tif;
+    }
+}
+
+} // namespace
