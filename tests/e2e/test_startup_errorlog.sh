@@ -34,12 +34,10 @@ check_log() {
         "a UTC time between $(date -u -d "@$before" '+%-d.%-m.%Y  %-H:%-M:%-S') and $(date -u -d "@$after" '+%-d.%-m.%Y  %-H:%-M:%-S')"
     fi
   fi
-  if printf '%s\r\nStart application\r\n\r\n' "$dateline" | cmp -s - "$log"; then
-    e2e_pass "$when: error.log holds exactly the start entry"
-  else
-    e2e_mismatch "$when: error.log holds exactly the start entry" "$(cat "$log")" \
-      "$(e2e_show "$(printf '%s\r\nStart application\r\n\r\n' "$dateline")")"
-  fi
+  local expected got
+  printf -v expected '%s\r\nStart application\r\n\r\n' "$dateline"
+  got=$(cat "$log"; printf x)
+  e2e_assert_eq "${got%x}" "$expected" "$when: error.log holds exactly the start entry"
 }
 
 check_log "running"
