@@ -337,33 +337,17 @@ bool IconSize(HICON icon, int& width, int& height) {
 // be compared pixel by pixel including their transparency.
 bool IconPixels(HICON icon, int width, int height, std::vector<DWORD>& pixels) {
     pixels.clear();
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = width;
-    bmi.bmiHeader.biHeight = -height;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = dib != nullptr;
-    if (ok) {
-        HGDIOBJ old = SelectObject(dc, dib);
-        RECT all = {0, 0, width, height};
-        for (int pass = 0; pass < 2 && ok; ++pass) {
-            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(pass ? WHITE_BRUSH : BLACK_BRUSH)));
-            ok = DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL) != 0;
-            GdiFlush();
-            const DWORD* p = static_cast<const DWORD*>(bits);
-            pixels.insert(pixels.end(), p, p + static_cast<size_t>(width) * height);
-        }
-        SelectObject(dc, old);
-        DeleteObject(dib);
+    DibCanvas canvas(width, height, 32, true);
+    if (!canvas.Bits()) return false;
+    RECT all = {0, 0, width, height};
+    for (int pass = 0; pass < 2; ++pass) {
+        FillRect(canvas.Dc(), &all, static_cast<HBRUSH>(GetStockObject(pass ? WHITE_BRUSH : BLACK_BRUSH)));
+        if (!DrawIconEx(canvas.Dc(), 0, 0, icon, width, height, 0, nullptr, DI_NORMAL)) return false;
+        GdiFlush();
+        const DWORD* p = static_cast<const DWORD*>(canvas.Bits());
+        pixels.insert(pixels.end(), p, p + static_cast<size_t>(width) * height);
     }
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return ok;
+    return true;
 }
 
 // The screen contents of a window's top band (its caption), as 32-bit pixels, rows top-down.
@@ -374,29 +358,14 @@ bool CaptureTopBand(HWND hwnd, int& width, int& height, std::vector<DWORD>& pixe
     height = std::min<int>(rect.bottom - rect.top,
                            GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME) + 8);
     if (width <= 0 || height <= 0) return false;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = width;
-    bmi.bmiHeader.biHeight = -height;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = false;
-    if (dib) {
-        HGDIOBJ old = SelectObject(dc, dib);
-        ok = BitBlt(dc, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY | CAPTUREBLT) != 0;
-        GdiFlush();
-        const DWORD* p = static_cast<const DWORD*>(bits);
-        if (ok) pixels.assign(p, p + static_cast<size_t>(width) * height);
-        SelectObject(dc, old);
-        DeleteObject(dib);
-    }
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return ok;
+    DibCanvas canvas(width, height, 32, true);
+    if (!canvas.Bits() ||
+        !BitBlt(canvas.Dc(), 0, 0, width, height, canvas.Screen(), rect.left, rect.top, SRCCOPY | CAPTUREBLT))
+        return false;
+    GdiFlush();
+    const DWORD* p = static_cast<const DWORD*>(canvas.Bits());
+    pixels.assign(p, p + static_cast<size_t>(width) * height);
+    return true;
 }
 
 // Looks for the opaque pixels of an icon (drawn on black and on white by IconPixels) in a band.

@@ -50,6 +50,28 @@ void PrintField(const char* key, long long value);
 int Fail(const std::string& message);       // check failed: exit code 1
 int ErrorOut(const std::string& message);   // usage or system error: exit code 2
 
+// A memory device context, compatible with the screen, drawing into a device-independent bitmap
+// of the given size and depth (rows top-down or bottom-up). Bits() is null when creation failed.
+class DibCanvas {
+public:
+    DibCanvas(int width, int height, int bitCount, bool topDown);
+    ~DibCanvas();
+    DibCanvas(const DibCanvas&) = delete;
+    DibCanvas& operator=(const DibCanvas&) = delete;
+    HDC Dc() const { return dc_; }
+    HDC Screen() const { return screen_; }
+    void* Bits() const { return bits_; }
+    const BITMAPINFOHEADER& Header() const { return header_; }
+
+private:
+    HDC screen_ = nullptr;
+    HDC dc_ = nullptr;
+    HBITMAP dib_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    void* bits_ = nullptr;
+    BITMAPINFOHEADER header_ = {};
+};
+
 // Process helpers (guitool_system.cpp).
 std::string ProcessImageName(DWORD pid);
 std::vector<DWORD> ProcessesByImage(const std::string& image);

@@ -527,52 +527,56 @@ int CmdScreenshot(const Args& args) {
     }
     int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) return Fail("the window has no area to capture");
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
+    DibCanvas canvas(width, height, 24, false);  // bottom-up, as a BMP file stores its rows
+    if (!canvas.Bits()) return ErrorOut("CreateDIBSection: " + LastErrorText(GetLastError()));
+    bool captured = args.Has("print") && hwnd
+                        ? PrintWindow(hwnd, canvas.Dc(), 0) != 0
+                        : BitBlt(canvas.Dc(), 0, 0, width, height, canvas.Screen(), rect.left, rect.top,
+                                 SRCCOPY | CAPTUREBLT) != 0;
+    GdiFlush();
+    if (!captured)
+        return ErrorOut(std::string(args.Has("print") ? "PrintWindow" : "BitBlt") + ": " + LastErrorText(GetLastError()));
+    BITMAPINFOHEADER header = canvas.Header();
+    DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+    header.biSizeImage = stride * static_cast<DWORD>(height);
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + header.biSizeImage;
+    std::vector<unsigned char> out(file.bfSize);
+    memcpy(out.data(), &file, sizeof file);
+    memcpy(out.data() + sizeof file, &header, sizeof header);
+    memcpy(out.data() + file.bfOffBits, canvas.Bits(), header.biSizeImage);
+    if (!WriteWholeFile(args.Get("out"), out.data(), out.size()))
+        return ErrorOut("cannot write " + args.Get("out") + ": " + LastErrorText(GetLastError()));
+    PrintField("out", args.Get("out"));
+    PrintField("width", static_cast<long long>(width));
+    PrintField("height", static_cast<long long>(height));
+    return kOk;
+}
+
+DibCanvas::DibCanvas(int width, int height, int bitCount, bool topDown) {
+    screen_ = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen_);
+    header_.biSize = sizeof header_;
+    header_.biWidth = width;
+    header_.biHeight = topDown ? -height : height;
+    header_.biPlanes = 1;
+    header_.biBitCount = static_cast<WORD>(bitCount);
     BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = width;
-    bmi.bmiHeader.biHeight = height;  // bottom-up, as a BMP file stores its rows
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool captured = false;
-    if (dib) {
-        HGDIOBJ old = SelectObject(dc, dib);
-        captured = args.Has("print") && hwnd ? PrintWindow(hwnd, dc, 0) != 0
-                                             : BitBlt(dc, 0, 0, width, height, screen, rect.left, rect.top,
-                                                      SRCCOPY | CAPTUREBLT) != 0;
-        GdiFlush();
-        SelectObject(dc, old);
+    bmi.bmiHeader = header_;
+    dib_ = dc_ ? CreateDIBSection(dc_, &bmi, DIB_RGB_COLORS, &bits_, nullptr, 0) : nullptr;
+    if (dib_) old_ = SelectObject(dc_, dib_);
+    else bits_ = nullptr;
+}
+
+DibCanvas::~DibCanvas() {
+    if (dib_) {
+        SelectObject(dc_, old_);
+        DeleteObject(dib_);
     }
-    int rc = kOk;
-    if (!captured) {
-        rc = ErrorOut(std::string(args.Has("print") ? "PrintWindow" : "BitBlt") + ": " + LastErrorText(GetLastError()));
-    } else {
-        DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-        DWORD imageSize = stride * static_cast<DWORD>(height);
-        BITMAPFILEHEADER file = {};
-        file.bfType = 0x4D42;  // "BM"
-        file.bfOffBits = sizeof file + sizeof bmi.bmiHeader;
-        file.bfSize = file.bfOffBits + imageSize;
-        bmi.bmiHeader.biSizeImage = imageSize;
-        std::vector<unsigned char> out(file.bfSize);
-        memcpy(out.data(), &file, sizeof file);
-        memcpy(out.data() + sizeof file, &bmi.bmiHeader, sizeof bmi.bmiHeader);
-        memcpy(out.data() + file.bfOffBits, bits, imageSize);
-        if (!WriteWholeFile(args.Get("out"), out.data(), out.size())) {
-            rc = ErrorOut("cannot write " + args.Get("out") + ": " + LastErrorText(GetLastError()));
-        } else {
-            PrintField("out", args.Get("out"));
-            PrintField("width", static_cast<long long>(width));
-            PrintField("height", static_cast<long long>(height));
-        }
-    }
-    if (dib) DeleteObject(dib);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return rc;
+    if (dc_) DeleteDC(dc_);
+    if (screen_) ReleaseDC(nullptr, screen_);
 }
 
 }  // namespace guitool
