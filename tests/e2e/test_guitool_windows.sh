@@ -20,6 +20,7 @@ pid=$(e2e_field pid <<<"$out")
 e2e_assert_eq "$(e2e_field title <<<"$out")" "Guitool fixture" "wait-window prints the title"
 e2e_assert_eq "$(e2e_field visible <<<"$out")" "1" "wait-window prints visibility"
 e2e_assert_match "$(e2e_field style <<<"$out")" '^0x1[0-9a-f]cf0000$' "style holds WS_OVERLAPPEDWINDOW"
+e2e_assert_eq "$(gt wait-idle --hwnd "$hwnd" --timeout 20000 | e2e_field pid)" "$pid" "wait-idle returns once the program waits for input"
 e2e_assert_fails "find-window of a missing class fails" gt find-window --class NoSuchClass
 e2e_assert_fails "wait-window times out" gt wait-window --class NoSuchClass --timeout 300
 
@@ -54,6 +55,8 @@ gt post-message --hwnd "$hwnd" --msg WM_USER+6 --wparam 7 --lparam -1 >/dev/null
 out=$(gt wait-window --class GuitoolFixture --title-contains "message" --timeout 10000)
 e2e_assert_eq "$(e2e_field title <<<"$out")" "Guitool fixture: message 7 -1" "post-message WM_USER+6 with its parameters"
 
+e2e_assert_eq "$(gt send-command --hwnd "$hwnd" --id 999 --wait | e2e_field result)" "0" "send-command --wait returns the answer"
+
 # A message box: unexpected while waiting for something else, then read and answered.
 gt send-command --hwnd "$hwnd" --id 102 >/dev/null
 out=$(gt wait-window --class GuitoolFixture --title never --fail-on-msgbox --timeout 20000 2>&1)
@@ -82,6 +85,8 @@ out=$(gt clipboard-get --format CF_TEXT)
 e2e_assert_eq "$(e2e_field text <<<"$out")" "Fixture clipboard text" "clipboard text"
 out=$(gt clipboard-get --format "$FORMAT")
 e2e_assert_eq "$(e2e_field hex <<<"$out")" "0102fe" "clipboard bytes of the registered format"
+gt clipboard-get --format "$FORMAT" --out "$(e2e_winpath "$E2E_TMP")\\clip.bin" >/dev/null
+e2e_assert_eq "$(od -An -tx1 "$E2E_TMP/clip.bin" | tr -d ' \n')" "0102fe" "clipboard-get --out writes the bytes"
 out=$(gt clipboard-formats)
 e2e_assert_match "$(e2e_fields name <<<"$out" | tr '\n' '|')" "(^|\|)$FORMAT\|" "clipboard-formats lists the registered format"
 
@@ -105,5 +110,6 @@ e2e_assert_fails "no main window while the box is shown" gt find-window --class 
 gt press --image guitool_fixture.exe --text OK >/dev/null
 e2e_wait_app_exit 30 || e2e_fail "the fixture did not end after OK"
 e2e_assert_eq "$E2E_APP_EXIT" "3" "exit code after the failed start"
+gt format-forget "$FORMAT" >/dev/null
 
 e2e_finish

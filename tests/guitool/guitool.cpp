@@ -5,10 +5,11 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <functional>
 
 namespace guitool {
@@ -40,7 +41,6 @@ const char kUsage[] =
 
 // Flags are options that take no value.
 const std::vector<std::string> kFlags = {"all", "visible", "fail-on-msgbox", "wait", "direct", "print"};
-
 
 std::string ClassOf(HWND hwnd) {
     char name[256] = "";
@@ -213,9 +213,9 @@ void PrintMessageBox(HWND box) {
     }
 }
 
-// Polls `done` every 50 ms until it holds or the timeout passes. With `failOnBox` a message box
-// other than `except` ends the wait as a failure. Returns kOk, kCheckFailed (timeout, reported by
-// the caller) or the code of the unexpected-box report (-1 stands for "not yet reported").
+// Polls `done` every 50 ms until it holds or --timeout passes. With --fail-on-msgbox a message box
+// other than `except` ends the wait as a failure (reported here). Returns kOk, or kCheckFailed with
+// `timedOut` set when the time ran out (the caller reports that).
 int Poll(const Args& args, HWND except, const std::function<bool()>& done, bool& timedOut) {
     timedOut = false;
     bool failOnBox = args.Has("fail-on-msgbox");
