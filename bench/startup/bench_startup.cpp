@@ -29,21 +29,21 @@ struct Search {
     HWND found;
 };
 
+BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
+    auto* s = reinterpret_cast<Search*>(param);
+    char name[256] = "";
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    if (owner != s->pid || !IsWindowVisible(hwnd)) return TRUE;
+    GetClassNameA(hwnd, name, sizeof name);
+    if (_stricmp(name, s->windowClass) != 0) return TRUE;
+    s->found = hwnd;
+    return FALSE;
+}
+
 HWND VisibleWindowOf(const Program& program, DWORD pid) {
     Search search = {program.windowClass.c_str(), pid, nullptr};
-    EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            char name[256] = "";
-            DWORD owner = 0;
-            GetWindowThreadProcessId(hwnd, &owner);
-            if (owner != s->pid || !IsWindowVisible(hwnd)) return TRUE;
-            GetClassNameA(hwnd, name, sizeof name);
-            if (_stricmp(name, s->windowClass) != 0) return TRUE;
-            s->found = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

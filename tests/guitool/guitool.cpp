@@ -127,31 +127,23 @@ WindowQuery QueryFrom(const Args& args) {
     return query;
 }
 
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+    return TRUE;
+}
+
 std::vector<HWND> TopWindows(const WindowQuery& query) {
-    struct Context {
-        const WindowQuery* query;
-        std::vector<HWND> found;
-        std::map<DWORD, std::string> images;
-    } context{&query, {}, {}};
-    EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* c = reinterpret_cast<Context*>(param);
-            if (c->query->Matches(hwnd, c->images)) c->found.push_back(hwnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&context));
-    return context.found;
+    std::vector<HWND> all, found;
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
+    std::map<DWORD, std::string> images;
+    for (HWND hwnd : all)
+        if (query.Matches(hwnd, images)) found.push_back(hwnd);
+    return found;
 }
 
 std::vector<HWND> Children(HWND parent) {
     std::vector<HWND> children;
-    EnumChildWindows(
-        parent,
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&children));
+    EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&children));
     return children;
 }
 
