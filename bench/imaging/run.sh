@@ -48,7 +48,10 @@ peak() {
   python3 -c 'import subprocess, sys, time
 p = subprocess.Popen(sys.argv[1:])
 top = 0
+start = time.time()
 while p.poll() is None:
+    if time.time() - start > 300:
+        p.kill()
     try:
         for line in open("/proc/%d/status" % p.pid):
             if line.startswith("RssAnon:"):
@@ -58,7 +61,7 @@ while p.poll() is None:
     time.sleep(0.002)
 if p.returncode:
     sys.exit(p.returncode)
-print(top)' timeout 300 "$WINELOADER" "$exe" memory "$@"
+print(top)' "$WINELOADER" "$exe" memory "$@"
 }
 raw_kb=$(( 2480 * 3 * 3508 / 1024 ))
 idle=$(peak idle); made=$(peak make)

@@ -84,7 +84,8 @@ int DecodeImage(const uint8_t* data, size_t size, int page, std::unique_ptr<Pixe
     case FILE_BMP: rc = DecodeBmp(data, size, target); break;
     case FILE_PCX: rc = DecodePcx(data, size, target); break;
     case FILE_TIF:
-        rc = DecodeTiff(data, size, page, target);
+    case FILE_JPEG:
+        rc = info.Format == FILE_TIF ? DecodeTiff(data, size, page, target) : DecodeJpeg(data, size, target);
         if (rc != LERR_FORMAT_NOT_SUPPORTED)
             break;
         [[fallthrough]];

@@ -132,10 +132,12 @@ int EncodeBmp(const ImageView& image, ByteSink& out, const std::function<int(int
 int DecodePng(const uint8_t* data, size_t size, ImageTarget& target);
 int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int)>& progress);
 
-// JPEG: our encoder; decoding is left to the system codec, after ProbeJpeg has checked
-// the structure (markers, sides, an end marker) and read the resolution.
+// JPEG: our encoder and baseline decoder; ProbeJpeg checks the structure (markers, sides,
+// an end marker) and reads the resolution before any decoder runs.
 int EncodeJpeg(const ImageView& image, int qualityFactor, ByteSink& out, const std::function<int(int)>& progress);
 int ProbeJpeg(const uint8_t* data, size_t size, ImageHeader& header);
+// Baseline files; LERR_FORMAT_NOT_SUPPORTED for the kinds left to the system codec.
+int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target);
 
 // TIFF: our writer (one page per call; pages chain through the sink); decoding is left
 // to the system codec after ProbeTiff has walked the directory chain.

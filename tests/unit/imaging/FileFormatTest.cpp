@@ -194,3 +194,53 @@ TEST(FileFormatForeign, TiffKindsOfOtherWritersMatchTheirPngTwins)
 }
 
 } // namespace
+
+#include "Codecs.h"
+#include "FileIO.h"
+
+namespace {
+
+// Our JPEG decoder against the system's on the same files: the pictures agree but for
+// rounding and the smoothing of upsampled colour.
+TEST(FileFormatForeign, JpegDecoderAgreesWithTheSystemCodec)
+{
+    ScratchDir scratch;
+    std::string dir = IMAGING_TEST_DATA;
+    LBitmapBase ours;
+    ASSERT_EQ(SUCCESS, ours.Load((dir + "/fx.png").c_str()));
+    std::string own = scratch.Path("own.jpg");
+    ASSERT_EQ(SUCCESS, ours.Save(own.c_str(), FILE_JPEG, 0, 51));
+    for (std::string path : {own, dir + "/fx_444.jpg", dir + "/fx_422.jpg", dir + "/fx_rst.jpg", dir + "/fx_prog.jpg",
+                             dir + "/fx_grey.jpg", dir + "/nores.jpg", dir + "/res200.jpg"}) {
+        imaging::MappedFile file;
+        ASSERT_EQ(SUCCESS, file.Open(path.c_str())) << path;
+        imaging::ImageHeader header;
+        ASSERT_EQ(SUCCESS, imaging::ProbeJpeg(file.Data(), file.Size(), header));
+        imaging::PixelTarget target(nullptr);
+        int rc = imaging::DecodeJpeg(file.Data(), file.Size(), target);
+        if (path.find("prog") != std::string::npos) {
+            EXPECT_EQ(LERR_FORMAT_NOT_SUPPORTED, rc) << "progressive files go to the system codec";
+            continue;
+        }
+        ASSERT_EQ(SUCCESS, rc) << path;
+        std::unique_ptr<imaging::PixelImage> system;
+        ASSERT_EQ(SUCCESS, imaging::DecodeWithWic(file.Data(), file.Size(), 1, header, system, nullptr)) << path;
+        std::unique_ptr<imaging::PixelImage> mine = std::move(target.image);
+        ASSERT_EQ(system->Width(), mine->Width());
+        ASSERT_EQ(system->Height(), mine->Height());
+        ASSERT_EQ(system->Bpp(), mine->Bpp()) << path;
+        double sum = 0;
+        int worst = 0;
+        for (int32_t y = 0; y < mine->Height(); ++y)
+            for (size_t i = 0; i < (size_t)mine->Width() * mine->Bpp() / 8; ++i) {
+                int d = std::abs((int)mine->Row(y)[i] - (int)system->Row(y)[i]);
+                sum += d;
+                worst = std::max(worst, d);
+            }
+        double mean = sum / ((double)mine->Width() * mine->Height() * mine->Bpp() / 8);
+        EXPECT_LT(mean, 1.5) << path;
+        EXPECT_LT(worst, 16) << path;
+    }
+}
+
+} // namespace
