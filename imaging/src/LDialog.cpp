@@ -265,13 +265,13 @@ int LDialog::DoModal(HWND parent, int kind)
         if (state.value < -state.Limit() || state.value > state.Limit())
             return LERR_INV_PARAMETER;
         const wchar_t* title = kind == KIND_ROTATE ? L"Rotate" : kind == KIND_INTENSITY ? L"Brightness" : L"Contrast";
-        const wchar_t* label = kind == KIND_ROTATE ? L"Angle in degrees (clockwise):" : L"Change in percent:";
+        const wchar_t* label = kind == KIND_ROTATE ? L"Angle in degrees, clockwise:" : L"Change in percent:";
         TemplateBuilder t;
         t.Dialog(title, 262, 136, 6);
         t.Item(SS_OWNERDRAW | WS_BORDER, 7, 7, 140, 122, IDC_PREVIEW, L"STATIC", L"");
-        t.Item(SS_LEFT, 155, 9, 100, 10, IDC_LABEL, L"STATIC", label);
-        t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 155, 22, 60, 13, IDC_VALUE, L"EDIT", L"");
-        t.Item(TBS_HORZ | TBS_AUTOTICKS | WS_TABSTOP, 152, 42, 104, 20, IDC_SLIDER, TRACKBAR_CLASSW, L"");
+        t.Item(SS_LEFT, 155, 9, 100, 18, IDC_LABEL, L"STATIC", label);
+        t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 155, 30, 60, 13, IDC_VALUE, L"EDIT", L"");
+        t.Item(TBS_HORZ | TBS_AUTOTICKS | WS_TABSTOP, 152, 50, 104, 20, IDC_SLIDER, TRACKBAR_CLASSW, L"");
         t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 152, 115, 50, 14, IDOK, L"BUTTON", L"OK");
         t.Item(BS_PUSHBUTTON | WS_TABSTOP, 205, 115, 50, 14, IDCANCEL, L"BUTTON", L"Cancel");
         INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), parent, DialogProc, (LPARAM)&state);
