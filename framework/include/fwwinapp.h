@@ -177,6 +177,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// Parses argv[1..argc-1] into rCmdInfo: arguments beginning with '/' or '-' are flags. This
+// is what CWinApp::ParseCommandLine does with the program's own arguments.
+void AfxParseCommandLine(CCommandLineInfo& rCmdInfo, int argc, const char* const* argv);
+
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

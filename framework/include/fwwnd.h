@@ -33,6 +33,8 @@ public:
     ~CWnd() override;
     operator HWND() const { return m_hWnd; }
     // m_hWnd, or null when called through a null pointer (AfxGetMainWnd()->GetSafeHwnd()).
+    // The compiler may take such a call as proof that the pointer is not null and drop a
+    // later test of it: code that goes on using the pointer uses AfxGetSafeHwnd.
     HWND GetSafeHwnd() const;
     bool operator==(const CWnd& wnd) const { return m_hWnd == wnd.m_hWnd; }
     bool operator!=(const CWnd& wnd) const { return m_hWnd != wnd.m_hWnd; }
@@ -341,6 +343,9 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// m_hWnd of pWnd, null for a null pointer.
+inline HWND AfxGetSafeHwnd(const CWnd* pWnd) { return pWnd ? pWnd->m_hWnd : nullptr; }
 
 // The window procedure of every bound window.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);

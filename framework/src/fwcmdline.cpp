@@ -31,13 +31,15 @@ void CCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast) 
     }
 }
 
-void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
-    for (int i = 1; i < __argc; ++i) {
-        const char* param = __argv[i];
+void AfxParseCommandLine(CCommandLineInfo& rCmdInfo, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* param = argv[i] ? argv[i] : "";
         BOOL flag = (param[0] == '-' || param[0] == '/');
-        rCmdInfo.ParseParam(flag ? param + 1 : param, flag, i == __argc - 1);
+        rCmdInfo.ParseParam(flag ? param + 1 : param, flag, i == argc - 1);
     }
 }
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) { AfxParseCommandLine(rCmdInfo, __argc, __argv); }
 
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
     BOOL result = TRUE;

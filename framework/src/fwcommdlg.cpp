@@ -7,7 +7,7 @@ IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
 IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
 
 HWND CCommonDialog::OwnerWindow() const {
-    HWND owner = m_pParentWnd->GetSafeHwnd();
+    HWND owner = AfxGetSafeHwnd(m_pParentWnd);
     if (!owner) {
         CWnd* main = AfxGetMainWnd();
         owner = main ? main->m_hWnd : ::GetActiveWindow();

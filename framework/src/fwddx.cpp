@@ -23,7 +23,7 @@ CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
 
 HWND CDataExchange::PrepareCtrl(int nIDC) {
-    HWND h = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), nIDC);
+    HWND h = ::GetDlgItem(AfxGetSafeHwnd(m_pDlgWnd), nIDC);
     if (!h) {
         char text[64];
         wsprintfA(text, "The dialog has no control %d.\n", nIDC);

@@ -49,7 +49,7 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentW
 
 BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst) {
     if (m_hWnd || !lpDialogTemplate) return FALSE;
-    HWND h = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, pParentWnd->GetSafeHwnd(), AfxDlgProc,
+    HWND h = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, AfxGetSafeHwnd(pParentWnd), AfxDlgProc,
                                           (LPARAM)this);
     return h != nullptr && m_hWnd == h;
 }
@@ -74,7 +74,7 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd)
 }
 
 HWND CDialog::PreModal() {
-    HWND parent = m_pParentWnd->GetSafeHwnd();
+    HWND parent = AfxGetSafeHwnd(m_pParentWnd);
     if (!parent) {
         CWnd* main = AfxGetMainWnd();
         parent = main ? main->m_hWnd : ::GetActiveWindow();

@@ -60,7 +60,7 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName, DW
     int y = useDefault ? CW_USEDEFAULT : rect.top;
     int cx = useDefault ? CW_USEDEFAULT : rect.right - rect.left;
     int cy = useDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
-    if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy, pParentWnd->GetSafeHwnd(), hMenu,
+    if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy, AfxGetSafeHwnd(pParentWnd), hMenu,
                   pContext)) {
         // A window that existed took its menu with it; one that never existed did not.
         if (hMenu && ::IsMenu(hMenu)) ::DestroyMenu(hMenu);

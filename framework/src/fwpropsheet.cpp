@@ -245,7 +245,7 @@ BOOL CPropertySheet::BuildPages(std::vector<HPROPSHEETPAGE>& pages) {
 INT_PTR CPropertySheet::DoModal() {
     std::vector<HPROPSHEETPAGE> pages;
     if (m_hWnd || !BuildPages(pages)) return -1;
-    HWND parent = m_pParentWnd->GetSafeHwnd();
+    HWND parent = AfxGetSafeHwnd(m_pParentWnd);
     if (!parent) {
         CWnd* main = AfxGetMainWnd();
         parent = main ? ::GetLastActivePopup(main->m_hWnd) : ::GetActiveWindow();
@@ -266,7 +266,7 @@ BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle) {
     std::vector<HPROPSHEETPAGE> pages;
     if (m_hWnd || !BuildPages(pages)) return FALSE;
     m_pParentWnd = pParentWnd;
-    m_psh.hwndParent = pParentWnd->GetSafeHwnd();
+    m_psh.hwndParent = AfxGetSafeHwnd(pParentWnd);
     m_psh.dwFlags |= PSH_MODELESS;
     m_bModeless = TRUE;
     t_pSheetInit = this;

@@ -139,7 +139,7 @@ BOOL AfxPumpMessage() {
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
     CWnd* pMainWnd = GetMainWnd();
-    if (CWnd::WalkPreTranslateTree(pMainWnd->GetSafeHwnd(), pMsg)) return TRUE;
+    if (CWnd::WalkPreTranslateTree(AfxGetSafeHwnd(pMainWnd), pMsg)) return TRUE;
     // Keys typed into a window of another top-level window (a modeless dialog) still meet the
     // main window's accelerators.
     if (pMainWnd && pMainWnd->m_hWnd && pMsg->hwnd) {

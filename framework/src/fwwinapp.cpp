@@ -156,7 +156,7 @@ int CWinApp::DoMessageBox(const char* lpszPrompt, UINT nType, UINT) {
 }
 
 void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
-    ::WinHelpA(m_pMainWnd->GetSafeHwnd(), m_pszHelpFilePath, nCmd, dwData);
+    ::WinHelpA(AfxGetSafeHwnd(m_pMainWnd), m_pszHelpFilePath, nCmd, dwData);
 }
 
 void CWnd::WinHelp(DWORD_PTR dwData, UINT nCmd) {

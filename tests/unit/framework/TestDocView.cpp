@@ -45,7 +45,7 @@ void CTestDoc::Serialize(CArchive& ar) {
         int n = 0;
         ar >> magic >> n;
         if (magic != 0x54535746 || n < 0 || (ULONGLONG)n > ar.Remaining())
-            AfxThrowArchiveException(CArchiveException::badSchema);
+            AfxThrowArchiveException(CArchiveException::badIndex);
         content.resize((size_t)n);
         ar.ReadExact(&content[0], (UINT)n);
     }
@@ -59,6 +59,10 @@ void CTestDoc::OnUpdateChain(CCmdUI* p) { p->SetText("set by the document"); }
 void CTestView::OnInitialUpdate() {
     Trace().push_back("initial update");
     CView::OnInitialUpdate();
+}
+void CTestView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
+    ++updates;
+    CView::OnUpdate(pSender, lHint, pHint);
 }
 void CTestView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
     (bActivate ? activations : deactivations)++;

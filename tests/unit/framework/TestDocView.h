@@ -24,7 +24,9 @@ class CTestView : public CView {
 public:
     int activations = 0;
     int deactivations = 0;
+    int updates = 0;
     void OnDraw(CDC*) override {}
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
