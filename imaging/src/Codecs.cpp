@@ -105,6 +105,25 @@ int DecodeImage(const uint8_t* data, size_t size, int page, std::unique_ptr<Pixe
     return SUCCESS;
 }
 
+int DecodeImageAs(const uint8_t* data, size_t size, int page, int bitsPerPixel, std::unique_ptr<PixelImage>& out,
+                  LFILEINFO& info, const Progress& progress)
+{
+    if (!IsValidDepth(bitsPerPixel))
+        return LERR_INV_BITSPERPIXEL;
+    std::unique_ptr<PixelImage> image;
+    int rc = DecodeImage(data, size, page, image, info, progress);
+    if (rc != SUCCESS)
+        return rc;
+    if (bitsPerPixel && bitsPerPixel != image->Bpp()) {
+        rc = ConvertDepth(*image, bitsPerPixel, out);
+        if (rc == SUCCESS)
+            info.BitsPerPixel = bitsPerPixel;
+        return rc;
+    }
+    out = std::move(image);
+    return SUCCESS;
+}
+
 namespace {
 
 bool PaletteIsGrey(const PixelImage& image)
@@ -152,7 +171,7 @@ int PrepareView(const PixelImage& image, int format, int bitsPerPixel, ImageView
 {
     if (format != FILE_PCX && format != FILE_BMP && format != FILE_PNG && format != FILE_JPEG && !IsTiffFormat(format))
         return LERR_FORMAT_NOT_SUPPORTED;
-    if (bitsPerPixel != 0 && bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24)
+    if (!IsValidDepth(bitsPerPixel))
         return LERR_INV_BITSPERPIXEL;
     if (format == FILE_JPEG) {
         if (bitsPerPixel == 1 || bitsPerPixel == 4)

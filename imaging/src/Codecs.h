@@ -14,6 +14,14 @@ int InspectImage(const uint8_t* data, size_t size, int page, LFILEINFO& info);
 // Decodes page `page` (from 1).
 int DecodeImage(const uint8_t* data, size_t size, int page, std::unique_ptr<PixelImage>& out, LFILEINFO& info,
                 const Progress& progress);
+// DecodeImage, then conversion to `bitsPerPixel` unless it is 0.
+int DecodeImageAs(const uint8_t* data, size_t size, int page, int bitsPerPixel, std::unique_ptr<PixelImage>& out,
+                  LFILEINFO& info, const Progress& progress);
+// The depths callers may ask for: 0 (as stored), 1, 4, 8, 24.
+inline bool IsValidDepth(int bitsPerPixel)
+{
+    return bitsPerPixel == 0 || bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 || bitsPerPixel == 24;
+}
 // Decodes JPEG or TIFF page `page` with the system codec; `header` gives the resolution.
 int DecodeWithWic(const uint8_t* data, size_t size, int page, const ImageHeader& header, std::unique_ptr<PixelImage>& out,
                   const Progress& progress);

@@ -9,8 +9,6 @@ using namespace imaging;
 int LBitmapBase::Load(const char* fileName, int bitsPerPixel, int, int page, LFILEINFO* info)
 {
     return Guarded([&] {
-        if (bitsPerPixel != 0 && bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24)
-            return (int)LERR_INV_BITSPERPIXEL;
         if (page < 1)
             return (int)LERR_PAGE_NOT_FOUND;
         MappedFile file;
@@ -19,17 +17,10 @@ int LBitmapBase::Load(const char* fileName, int bitsPerPixel, int, int page, LFI
             return rc;
         std::unique_ptr<PixelImage> image;
         LFILEINFO facts;
-        rc = DecodeImage(file.Data(), file.Size(), page, image, facts, [this](int p) { return ReportStatus(p); });
+        rc = DecodeImageAs(file.Data(), file.Size(), page, bitsPerPixel, image, facts,
+                           [this](int p) { return ReportStatus(p); });
         if (rc != SUCCESS)
             return rc;
-        if (bitsPerPixel && bitsPerPixel != image->Bpp()) {
-            std::unique_ptr<PixelImage> converted;
-            rc = ConvertDepth(*image, bitsPerPixel, converted);
-            if (rc != SUCCESS)
-                return rc;
-            image = std::move(converted);
-            facts.BitsPerPixel = bitsPerPixel;
-        }
         ReplaceImage(std::move(image));
         if (info)
             *info = facts;

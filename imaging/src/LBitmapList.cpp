@@ -11,7 +11,7 @@ LBitmapList::~LBitmapList() = default;
 int LBitmapList::Load(const char* fileName, int bitsPerPixel, int)
 {
     return Guarded([&] {
-        if (bitsPerPixel != 0 && bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24)
+        if (!IsValidDepth(bitsPerPixel))
             return (int)LERR_INV_BITSPERPIXEL;
         MappedFile file;
         int rc = file.Open(fileName);
@@ -27,16 +27,9 @@ int LBitmapList::Load(const char* fileName, int bitsPerPixel, int)
             // Progress over the whole file: each page is an equal share.
             auto progress = [this, page, pages](int p) { return ReportStatus(((page - 1) * 100 + p) / pages); };
             std::unique_ptr<PixelImage> image;
-            rc = DecodeImage(file.Data(), file.Size(), page, image, info, progress);
+            rc = DecodeImageAs(file.Data(), file.Size(), page, bitsPerPixel, image, info, progress);
             if (rc != SUCCESS)
                 return rc;
-            if (bitsPerPixel && bitsPerPixel != image->Bpp()) {
-                std::unique_ptr<PixelImage> converted;
-                rc = ConvertDepth(*image, bitsPerPixel, converted);
-                if (rc != SUCCESS)
-                    return rc;
-                image = std::move(converted);
-            }
             items.push_back(std::move(image));
         }
         m_items = std::move(items);

@@ -66,23 +66,14 @@ int LMemoryFile::LoadBitmap(const LBuffer& buffer, int bitsPerPixel, int, int pa
     return Guarded([&] {
         if (!m_bitmap)
             return (int)LERR_NO_BITMAP;
-        if (bitsPerPixel != 0 && bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24)
-            return (int)LERR_INV_BITSPERPIXEL;
         if (buffer.GetSize() == 0)
             return (int)LERR_FILE_CORRUPT;
         std::unique_ptr<PixelImage> image;
         LFILEINFO info;
-        int rc = DecodeImage(buffer.Bytes().data(), buffer.GetSize(), page, image, info,
-                             [this](int p) { return m_bitmap->ReportStatus(p); });
+        int rc = DecodeImageAs(buffer.Bytes().data(), buffer.GetSize(), page, bitsPerPixel, image, info,
+                               [this](int p) { return m_bitmap->ReportStatus(p); });
         if (rc != SUCCESS)
             return rc;
-        if (bitsPerPixel && bitsPerPixel != image->Bpp()) {
-            std::unique_ptr<PixelImage> converted;
-            rc = ConvertDepth(*image, bitsPerPixel, converted);
-            if (rc != SUCCESS)
-                return rc;
-            image = std::move(converted);
-        }
         m_bitmap->ReplaceImage(std::move(image));
         return (int)SUCCESS;
     });

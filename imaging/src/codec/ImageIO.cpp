@@ -49,6 +49,15 @@ void PutU16(uint8_t* p, uint16_t v)
     p[1] = (uint8_t)(v >> 8);
 }
 
+void SwapRedBlue(const uint8_t* src, uint8_t* dst, int32_t width)
+{
+    for (int32_t x = 0; x < width; ++x) {
+        dst[x * 3] = src[x * 3 + 2];
+        dst[x * 3 + 1] = src[x * 3 + 1];
+        dst[x * 3 + 2] = src[x * 3];
+    }
+}
+
 void PutU32(uint8_t* p, uint32_t v)
 {
     p[0] = (uint8_t)v;

@@ -108,6 +108,8 @@ struct Reader {
 };
 
 void PutU16(uint8_t* p, uint16_t v);
+// Copies `width` pixels of B, G, R as R, G, B (or back).
+void SwapRedBlue(const uint8_t* src, uint8_t* dst, int32_t width);
 void PutU32(uint8_t* p, uint32_t v);
 
 // Dots per inch from pixels per metre, rounded half up; 0 stays 0.
@@ -136,6 +138,13 @@ int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int
 // an end marker) and reads the resolution before any decoder runs.
 int EncodeJpeg(const ImageView& image, int qualityFactor, ByteSink& out, const std::function<int(int)>& progress);
 int ProbeJpeg(const uint8_t* data, size_t size, ImageHeader& header);
+// Walks the segments of a JPEG file after its start marker: `visit` gets each marker with
+// its body and returns kNextSegment to go on, or the result to stop with. `end` is then the
+// position after the segment it stopped at. Fill bytes and stand-alone markers are skipped;
+// a length beyond the data gives LERR_FILE_CORRUPT.
+constexpr int kNextSegment = 2;
+int WalkJpegSegments(const uint8_t* data, size_t size, size_t& end,
+                     const std::function<int(uint8_t marker, const uint8_t* body, size_t length)>& visit);
 // Baseline files; LERR_FORMAT_NOT_SUPPORTED for the kinds left to the system codec.
 int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target);
 

@@ -333,18 +333,13 @@ int EncodeJpeg(const ImageView& image, int qualityFactor, ByteSink& out, const s
     return out.Write(buf.data(), buf.size()) ? SUCCESS : LERR_FILE_WRITE;
 }
 
-int ProbeJpeg(const uint8_t* data, size_t size, ImageHeader& header)
+int WalkJpegSegments(const uint8_t* data, size_t size, size_t& end,
+                     const std::function<int(uint8_t marker, const uint8_t* body, size_t length)>& visit)
 {
     Reader in{data, size, true};
-    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
-        return LERR_FILE_FORMAT;
-    header = ImageHeader();
-    bool haveFrame = false, haveJfifUnits = false;
     size_t pos = 2;
     while (true) {
-        if (!in.Has(pos, 4))
-            return LERR_FILE_CORRUPT;
-        if (data[pos] != 0xFF)
+        if (!in.Has(pos, 4) || data[pos] != 0xFF)
             return LERR_FILE_CORRUPT;
         uint8_t marker = data[pos + 1];
         if (marker == 0xFF) {
@@ -358,8 +353,22 @@ int ProbeJpeg(const uint8_t* data, size_t size, ImageHeader& header)
         uint16_t length = in.U16(pos + 2);
         if (length < 2 || !in.Has(pos + 2, length))
             return LERR_FILE_CORRUPT;
-        const uint8_t* body = data + pos + 4;
-        size_t n = length - 2u;
+        end = pos + 2 + (size_t)length;
+        int rc = visit(marker, data + pos + 4, length - 2u);
+        if (rc != kNextSegment)
+            return rc;
+        pos = end;
+    }
+}
+
+int ProbeJpeg(const uint8_t* data, size_t size, ImageHeader& header)
+{
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return LERR_FILE_FORMAT;
+    header = ImageHeader();
+    bool haveFrame = false, haveJfifUnits = false;
+    size_t end = 0;
+    int rc = WalkJpegSegments(data, size, end, [&](uint8_t marker, const uint8_t* body, size_t n) -> int {
         if (marker == 0xE0 && n >= 12 && memcmp(body, "JFIF\0", 5) == 0) {
             Reader j{body, n, true};
             int units = body[7];
@@ -381,26 +390,24 @@ int ProbeJpeg(const uint8_t* data, size_t size, ImageHeader& header)
             Reader f{body, n, true};
             int64_t height = f.U16(1), width = f.U16(3);
             int comps = body[5];
-            if (height == 0)
-                return LERR_FORMAT_NOT_SUPPORTED;
-            if (comps != 1 && comps != 3 && comps != 4)
+            if (height == 0 || (comps != 1 && comps != 3 && comps != 4))
                 return LERR_FORMAT_NOT_SUPPORTED;
             header.bitsPerPixel = comps == 1 ? 8 : 24;
-            int rc = CheckImageSize(width, height, header.bitsPerPixel);
-            if (rc != SUCCESS)
-                return rc;
+            int check = CheckImageSize(width, height, header.bitsPerPixel);
+            if (check != SUCCESS)
+                return check;
             header.width = (int32_t)width;
             header.height = (int32_t)height;
             haveFrame = true;
         } else if (marker == 0xDA) {
-            if (!haveFrame)
-                return LERR_FILE_CORRUPT;
-            break;
+            return haveFrame ? (int)SUCCESS : (int)LERR_FILE_CORRUPT;
         } else if (marker == 0xD9) {
             return LERR_FILE_CORRUPT;
         }
-        pos += 2 + (size_t)length;
-    }
+        return kNextSegment;
+    });
+    if (rc != SUCCESS)
+        return rc;
     // A file cut short has lost its end marker; a few bytes of padding after it are usual.
     size_t tail = size > 65536 ? size - 65536 : 0;
     for (size_t i = size - 1; i > tail; --i)

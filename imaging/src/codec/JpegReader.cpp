@@ -222,27 +222,14 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
     int rc = ProbeJpeg(data, size, header);
     if (rc != SUCCESS)
         return rc;
-    Reader in{data, size, true};
     uint16_t quant[4][64] = {};
     bool quantDefined[4] = {};
     Huffman dcTables[4], acTables[4];
     std::vector<Component> comps;
     int restartInterval = 0, adobeTransform = -1;
     bool frame = false;
-    size_t pos = 2;
-    while (true) {
-        if (!in.Has(pos, 4) || data[pos] != 0xFF)
-            return LERR_FILE_CORRUPT;
-        uint8_t marker = data[pos + 1];
-        if (marker == 0xFF) {
-            ++pos;
-            continue;
-        }
-        uint16_t length = in.U16(pos + 2);
-        if (length < 2 || !in.Has(pos + 2, length))
-            return LERR_FILE_CORRUPT;
-        const uint8_t* b = data + pos + 4;
-        size_t n = length - 2u;
+    size_t pos = 0;
+    rc = WalkJpegSegments(data, size, pos, [&](uint8_t marker, const uint8_t* b, size_t n) -> int {
         if (marker == 0xDB) {
             for (size_t i = 0; i < n;) {
                 int precision = b[i] >> 4, id = b[i] & 15;
@@ -294,8 +281,10 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
         } else if (marker >= 0xC2 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
             return LERR_FORMAT_NOT_SUPPORTED;
         } else if (marker == 0xDA) {
-            if (!frame || n < 1 || b[0] != comps.size() || n < 1 + comps.size() * 2 + 3)
-                return frame ? (int)LERR_FORMAT_NOT_SUPPORTED : (int)LERR_FILE_CORRUPT;
+            if (!frame)
+                return LERR_FILE_CORRUPT;
+            if (n < 1 || b[0] != comps.size() || n < 1 + comps.size() * 2 + 3)
+                return LERR_FORMAT_NOT_SUPPORTED;
             for (size_t c = 0; c < comps.size(); ++c) {
                 int id = b[1 + c * 2], tables = b[2 + c * 2];
                 auto k = std::find_if(comps.begin(), comps.end(), [id](const Component& x) { return x.id == id; });
@@ -304,11 +293,12 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
                 k->dc = tables >> 4;
                 k->ac = tables & 15;
             }
-            pos += 2 + (size_t)length;
-            break;
+            return SUCCESS;
         }
-        pos += 2 + (size_t)length;
-    }
+        return kNextSegment;
+    });
+    if (rc != SUCCESS)
+        return rc;
     const bool colour = comps.size() == 3;
     if (colour && adobeTransform == 0)
         return LERR_FORMAT_NOT_SUPPORTED;   // RGB samples without the usual transform

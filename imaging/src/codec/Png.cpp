@@ -359,11 +359,7 @@ int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int
     for (int32_t y = 0; y < image.height; ++y) {
         const uint8_t* src = image.row(y);
         if (bpp == 24) {
-            for (int32_t x = 0; x < image.width; ++x) {
-                raw[x * 3] = src[x * 3 + 2];
-                raw[x * 3 + 1] = src[x * 3 + 1];
-                raw[x * 3 + 2] = src[x * 3];
-            }
+            SwapRedBlue(src, raw.data(), image.width);
         } else {
             memcpy(raw.data(), src, rowBytes);
         }

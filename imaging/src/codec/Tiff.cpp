@@ -290,11 +290,7 @@ int EncodeTiffPage(const ImageView& image, int format, ByteSink& out, uint64_t& 
         for (int32_t y = y0; y < y1; ++y) {
             const uint8_t* src = image.row(y);
             if (bpp == 24) {
-                for (int32_t x = 0; x < image.width; ++x) {
-                    row[x * 3] = src[x * 3 + 2];
-                    row[x * 3 + 1] = src[x * 3 + 1];
-                    row[x * 3 + 2] = src[x * 3];
-                }
+                SwapRedBlue(src, row.data(), image.width);
                 if (predictor)
                     for (size_t i = rowBytes - 1; i >= 3; --i)
                         row[i] = (uint8_t)(row[i] - row[i - 3]);
