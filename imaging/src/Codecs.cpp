@@ -7,6 +7,19 @@ bool IsTiffFormat(int format)
     return format == FILE_TIF || format == FILE_TIF_LZW;
 }
 
+namespace {
+
+void Describe(LFILEINFO& info, int32_t width, int32_t height, int32_t bitsPerPixel, int32_t xResolution, int32_t yResolution)
+{
+    info.Width = width;
+    info.Height = height;
+    info.BitsPerPixel = bitsPerPixel;
+    info.XResolution = xResolution;
+    info.YResolution = yResolution;
+}
+
+} // namespace
+
 int InspectImage(const uint8_t* data, size_t size, int page, LFILEINFO& info)
 {
     info = LFILEINFO();
@@ -24,49 +37,38 @@ int InspectImage(const uint8_t* data, size_t size, int page, LFILEINFO& info)
             return LERR_PAGE_NOT_FOUND;
         const TiffPage& p = tiff.pages[page - 1];
         // Sides are checked here, before the system codec sizes its own buffers by them.
-        int rc2 = CheckImageSize(p.width, p.height, p.bitsPerPixel <= 1 ? 1 : p.bitsPerPixel <= 4 ? 4 : p.bitsPerPixel <= 8 ? 8 : 24);
-        if (rc2 != SUCCESS)
-            return rc2;
-        info.Width = p.width;
-        info.Height = p.height;
-        info.BitsPerPixel = p.bitsPerPixel;
-        info.XResolution = p.xResolution;
-        info.YResolution = p.yResolution;
-        return SUCCESS;
+        rc = CheckImageSize(p.width, p.height, p.bitsPerPixel <= 1 ? 1 : p.bitsPerPixel <= 4 ? 4 : p.bitsPerPixel <= 8 ? 8 : 24);
+        if (rc == SUCCESS)
+            Describe(info, p.width, p.height, p.bitsPerPixel, p.xResolution, p.yResolution);
+        return rc;
     }
     if (page != 1)
         return LERR_PAGE_NOT_FOUND;
+    ImageHeader h;
+    int rc;
     if (info.Format == FILE_JPEG) {
-        ImageHeader h;
-        int rc = ProbeJpeg(data, size, h);
-        if (rc != SUCCESS)
-            return rc;
-        info.Width = h.width;
-        info.Height = h.height;
-        info.BitsPerPixel = h.bitsPerPixel;
-        info.XResolution = h.xResolution;
-        info.YResolution = h.yResolution;
-        return SUCCESS;
-    }
-    // Our own readers: decode the header only, by refusing the allocation.
-    class HeaderOnly : public ImageTarget {
-    public:
-        int Allocate(const ImageHeader& h) override { header = h; return FAILURE; }
-        uint8_t* Row(int32_t) override { return nullptr; }
-        int Progress(int) override { return SUCCESS; }
-        ImageHeader header;
-    } probe;
-    int rc = info.Format == FILE_PNG ? DecodePng(data, size, probe)
+        rc = ProbeJpeg(data, size, h);
+    } else {
+        // Our own readers: decode the header only, by refusing the allocation.
+        class HeaderOnly : public ImageTarget {
+        public:
+            explicit HeaderOnly(ImageHeader& h) : header(h) {}
+            int Allocate(const ImageHeader& h) override { header = h; return FAILURE; }
+            uint8_t* Row(int32_t) override { return nullptr; }
+            int Progress(int) override { return SUCCESS; }
+            ImageHeader& header;
+        } probe(h);
+        rc = info.Format == FILE_PNG ? DecodePng(data, size, probe)
            : info.Format == FILE_BMP ? DecodeBmp(data, size, probe)
                                      : DecodePcx(data, size, probe);
-    if (rc != FAILURE)
-        return rc == SUCCESS ? LERR_FILE_CORRUPT : rc;
-    info.Width = probe.header.width;
-    info.Height = probe.header.height;
-    info.BitsPerPixel = probe.header.bitsPerPixel;
-    info.XResolution = probe.header.xResolution;
-    info.YResolution = probe.header.yResolution;
-    return SUCCESS;
+        if (rc == SUCCESS)
+            rc = LERR_FILE_CORRUPT;
+        else if (rc == FAILURE)
+            rc = SUCCESS;
+    }
+    if (rc == SUCCESS)
+        Describe(info, h.width, h.height, h.bitsPerPixel, h.xResolution, h.yResolution);
+    return rc;
 }
 
 int DecodeImage(const uint8_t* data, size_t size, int page, std::unique_ptr<PixelImage>& out, LFILEINFO& info,
