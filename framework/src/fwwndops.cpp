@@ -148,10 +148,8 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
         UINT id = (UINT)::GetDlgCtrlID(child);
         if (id == nIDLeftOver) hWndLeftOver = child;
         else if (id >= nIDFirst && id <= nIDLast) {
-            if (CWnd* bar = FromHandlePermanent(child))
-                AfxCallWndProc(bar, child, WM_SIZEPARENT, 0, (LPARAM)&layout);
-            else
-                ::SendMessageA(child, WM_SIZEPARENT, 0, (LPARAM)&layout);
+            // Only the framework's own windows know the message.
+            if (CWnd* bar = FromHandlePermanent(child)) AfxCallWndProc(bar, child, WM_SIZEPARENT, 0, (LPARAM)&layout);
         }
     }
     if (nFlag == reposQuery) {
