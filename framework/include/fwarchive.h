@@ -58,3 +58,9 @@ private:
     size_t m_cur = 0;   // next byte in the buffer
     size_t m_end = 0;   // loading: bytes held in the buffer
 };
+
+// The framework's archived string form: the length in one byte, or 0xFF and a 16-bit length,
+// or 0xFF, 0xFFFF and a 32-bit length; then the bytes, without terminator. Reading refuses a
+// length longer than what remains (CArchiveException::badIndex).
+CArchive& operator<<(CArchive& ar, const CString& s);
+CArchive& operator>>(CArchive& ar, CString& s);

@@ -76,3 +76,33 @@ void CArchive::Close() {
 }
 
 void CArchive::Abort() { m_file = nullptr; }
+
+CArchive& operator<<(CArchive& ar, const CString& s) {
+    DWORD n = (DWORD)s.GetLength();
+    if (n < 0xFF) {
+        ar << (BYTE)n;
+    } else if (n < 0xFFFF) {
+        ar << (BYTE)0xFF << (WORD)n;
+    } else {
+        ar << (BYTE)0xFF << (WORD)0xFFFF << n;
+    }
+    ar.Write(s.c_str(), (UINT)n);
+    return ar;
+}
+
+CArchive& operator>>(CArchive& ar, CString& s) {
+    BYTE b = 0;
+    ar >> b;
+    DWORD n = b;
+    if (b == 0xFF) {
+        WORD w = 0;
+        ar >> w;
+        n = w;
+        if (w == 0xFFFF) ar >> n;
+    }
+    if (n > ar.Remaining()) AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFile()->GetFilePath());
+    std::string bytes(n, '\0');
+    if (n) ar.ReadExact(&bytes[0], (UINT)n);
+    s = CString(bytes);
+    return ar;
+}

@@ -21,9 +21,11 @@ CView::~CView() {
 void CView::PostNcDestroy() { delete this; }
 
 BOOL CView::PreCreateWindow(CREATESTRUCTA& cs) {
+    // Views have a class of their own: a program that changes its view's class cursor or
+    // background must not change every other plain window's.
     if (!cs.lpszClass)
-        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, (LPCSTR)IDC_ARROW),
-                                           (HBRUSH)(COLOR_WINDOW + 1));
+        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
+                                           ::LoadCursorA(nullptr, (LPCSTR)IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1));
     // A sunken edge instead of the plain border.
     if (cs.style & WS_BORDER) {
         cs.style &= ~WS_BORDER;

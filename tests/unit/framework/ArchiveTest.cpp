@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "fw.h"
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +60,44 @@ TEST(Archive, WrongDirectionThrows) {
     CArchive ar(&file, CArchive::store);
     int n = 0;
     EXPECT_THROW(ar >> n, CArchiveException);
+}
+
+TEST(Archive, StringsCarryTheirLengthInOneThreeOrSevenBytes) {
+    const struct { int length; std::vector<BYTE> prefix; } cases[] = {
+        {0, {0x00}}, {3, {0x03}}, {254, {0xFE}}, {255, {0xFF, 0xFF, 0x00}},
+        {0xFFFE, {0xFF, 0xFE, 0xFF}}, {0x10000, {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}},
+    };
+    for (const auto& c : cases) {
+        CString text(std::string((size_t)c.length, 'x'));
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar << text;
+            ar.Close();
+        }
+        std::vector<BYTE> bytes = file.Detach();
+        ASSERT_EQ(c.prefix.size() + (size_t)c.length, bytes.size()) << c.length;
+        EXPECT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), bytes.begin())) << c.length;
+        CMemFile in(bytes.data(), (UINT)bytes.size());
+        CArchive ar(&in, CArchive::load);
+        CString back;
+        ar >> back;
+        EXPECT_EQ(text, back) << c.length;
+    }
+}
+
+TEST(Archive, StringLongerThanTheFileIsRefused) {
+    const BYTE bytes[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'};
+    CMemFile file(bytes, sizeof bytes);
+    CArchive ar(&file, CArchive::load);
+    CString s("kept");
+    try {
+        ar >> s;
+        FAIL() << "no exception";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(CArchiveException::badIndex, e.m_cause);
+    }
+    EXPECT_STREQ("kept", s);
 }
 
 TEST(File, MissingFileReportsFileNotFound) {
