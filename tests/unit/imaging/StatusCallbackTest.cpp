@@ -137,3 +137,24 @@ TEST_F(CallbacksOn, CancelStopsListSaveAndLoad)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CallbacksOn, CancelledPageAppendLeavesTheFileAsItWas)
+{
+    ScratchDir dir;
+    std::string path = dir.Path("pages.tif");
+    LBitmapBase first;
+    MakePattern(first, 80, 60, 24);
+    LBase::EnableStatusCallBack(FALSE);
+    ASSERT_EQ(SUCCESS, first.Save(path.c_str(), FILE_TIF, 0, 2, 3, 1));
+    LBase::EnableStatusCallBack(TRUE);
+    std::string before = ReadFile(path);
+    CancellingBitmap second;
+    MakePattern(second, 300, 200, 24);
+    EXPECT_EQ(LERR_USER_ABORT, second.Save(path.c_str(), FILE_TIF, 0, 2, 3, 2));
+    EXPECT_EQ(before, ReadFile(path));
+    EXPECT_EQ(1, dir.FileCount());
+}
+
+} // namespace
