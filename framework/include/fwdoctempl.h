@@ -62,12 +62,11 @@ public:
     CDocument* GetNextDoc(POSITION& rPos) const override;
     void AddDocument(CDocument* pDoc) override;
     void RemoveDocument(CDocument* pDoc) override;
-    CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) override;
     CDocument* OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible = TRUE) override;
     // "<document name><n>", n counting the untitled documents made so far.
     void SetDefaultTitle(CDocument* pDocument) override;
 
-    HMENU m_hMenuShared = nullptr;
+    HMENU m_hMenuShared = nullptr;   // shared by the type's document windows
     HACCEL m_hAccelTable = nullptr;
     CPtrList m_docList;
     UINT m_nUntitledCount = 0;

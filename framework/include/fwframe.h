@@ -79,6 +79,10 @@ protected:
     int OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     void PostNcDestroy() override;
     const char* RegisterFrameClass(UINT nIDResource, DWORD dwStyle);
+    // m_nIDHelp and the title: the first '\n'-separated part of string nIDResource.
+    void LoadTitle(UINT nIDResource);
+    // CreateWindow's position and size for rect (rectDefault: all CW_USEDEFAULT).
+    static void Placement(const RECT& rect, int& x, int& y, int& cx, int& cy);
 
     CView* m_pViewActive = nullptr;
     BOOL m_bInRecalcLayout = FALSE;

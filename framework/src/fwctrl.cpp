@@ -46,20 +46,27 @@ BOOL OwnerDrawNotify(T* ctrl, UINT message, LPARAM lParam, LRESULT* pResult) {
     }
 }
 
+// The one owner-draw call of controls that only draw (buttons, statics, tabs, list views).
+template <class T>
+BOOL DrawItemNotify(T* ctrl, UINT message, LPARAM lParam, LRESULT* pResult) {
+    if (message != WM_DRAWITEM) return FALSE;
+    ctrl->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    *pResult = TRUE;
+    return TRUE;
+}
+
 // A plain rendering of a list item's text, for owner-drawn lists that do not draw themselves.
 void DrawItemText(LPDRAWITEMSTRUCT d, UINT getTextLen, UINT getText) {
     if (!d || (int)d->itemID < 0) return;
     bool selected = (d->itemState & ODS_SELECTED) != 0;
     ::FillRect(d->hDC, &d->rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    int len = (int)::SendMessageA(d->hwndItem, getTextLen, d->itemID, 0);
-    if (len > 0) {
-        std::vector<char> text(len + 1);
-        ::SendMessageA(d->hwndItem, getText, d->itemID, (LPARAM)text.data());
+    CString text = FwListItemText(d->hwndItem, getTextLen, getText, (int)d->itemID);
+    if (!text.IsEmpty()) {
         COLORREF oldText = ::SetTextColor(d->hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         int oldMode = ::SetBkMode(d->hDC, TRANSPARENT);
         RECT r = d->rcItem;
         r.left += 2;
-        ::DrawTextA(d->hDC, text.data(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        ::DrawTextA(d->hDC, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         ::SetBkMode(d->hDC, oldMode);
         ::SetTextColor(d->hDC, oldText);
     }
@@ -67,6 +74,17 @@ void DrawItemText(LPDRAWITEMSTRUCT d, UINT getTextLen, UINT getText) {
 }
 
 }  // namespace
+
+CString FwListItemText(HWND hWnd, UINT getLen, UINT getText, int index) {
+    if (index < 0) return CString();
+    int n = (int)::SendMessageA(hWnd, getLen, (WPARAM)index, 0);
+    if (n < 0) return CString();
+    CString s;
+    char* p = s.GetBufferSetLength(n + 1);
+    int got = (int)::SendMessageA(hWnd, getText, (WPARAM)index, (LPARAM)p);
+    s.ReleaseBuffer(got > 0 ? got : 0);
+    return s;
+}
 
 CImageList* CImageList::FromHandle(HIMAGELIST h) {
     if (!h) return nullptr;
@@ -128,12 +146,7 @@ BOOL CStatic::Create(const char* lpszText, DWORD dwStyle, const RECT& rect, CWnd
 }
 void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        *pResult = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return DrawItemNotify(this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 BOOL CButton::Create(const char* lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -141,12 +154,7 @@ BOOL CButton::Create(const char* lpszCaption, DWORD dwStyle, const RECT& rect, C
 }
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        *pResult = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return DrawItemNotify(this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -168,14 +176,7 @@ BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
     return CWnd::Create("LISTBOX", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 void CListBox::GetText(int nIndex, CString& rString) const {
-    int len = GetTextLen(nIndex);
-    if (len == LB_ERR) {
-        rString.Empty();
-        return;
-    }
-    char* p = rString.GetBufferSetLength(len + 1);
-    int n = GetText(nIndex, p);
-    rString.ReleaseBuffer(n == LB_ERR ? 0 : n);
+    rString = FwListItemText(m_hWnd, LB_GETTEXTLEN, LB_GETTEXT, nIndex);
 }
 void CListBox::DrawItem(LPDRAWITEMSTRUCT d) {
     if (GetStyle() & LBS_HASSTRINGS) DrawItemText(d, LB_GETTEXTLEN, LB_GETTEXT);
@@ -192,14 +193,7 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
     return CWnd::Create("COMBOBOX", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 void CComboBox::GetLBText(int nIndex, CString& rString) const {
-    int len = GetLBTextLen(nIndex);
-    if (len == CB_ERR) {
-        rString.Empty();
-        return;
-    }
-    char* p = rString.GetBufferSetLength(len + 1);
-    int n = GetLBText(nIndex, p);
-    rString.ReleaseBuffer(n == CB_ERR ? 0 : n);
+    rString = FwListItemText(m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex);
 }
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT d) {
     if (GetStyle() & CBS_HASSTRINGS) DrawItemText(d, CB_GETLBTEXTLEN, CB_GETLBTEXT);
@@ -287,12 +281,7 @@ int CTabCtrl::InsertItem(int nItem, const char* lpszItem, int nImage, LPARAM lPa
 }
 void CTabCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CTabCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        *pResult = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return DrawItemNotify(this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -424,12 +413,7 @@ int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const {
 
 void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        *pResult = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return DrawItemNotify(this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 BOOL CComboBoxEx::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {

@@ -1,6 +1,7 @@
 // Dialog data exchange and validation.
 #include "fwdlg.h"
 #include "fwwinapp.h"
+#include "fwstate.h"
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -174,23 +175,13 @@ bool HasEdit(HWND combo) {
     return (::GetWindowLongPtrA(combo, GWL_STYLE) & 3) != CBS_DROPDOWNLIST;
 }
 
-CString ListText(HWND h, UINT getLen, UINT getText, int index) {
-    if (index < 0) return CString();
-    int n = (int)::SendMessageA(h, getLen, (WPARAM)index, 0);
-    if (n < 0) return CString();
-    CString s;
-    char* p = s.GetBufferSetLength(n + 1);
-    int got = (int)::SendMessageA(h, getText, (WPARAM)index, (LPARAM)p);
-    s.ReleaseBuffer(got > 0 ? got : 0);
-    return s;
-}
 }  // namespace
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
     HWND h = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
         if (HasEdit(h)) value = WindowText(h);
-        else value = ListText(h, CB_GETLBTEXTLEN, CB_GETLBTEXT, (int)::SendMessageA(h, CB_GETCURSEL, 0, 0));
+        else value = FwListItemText(h, CB_GETLBTEXTLEN, CB_GETLBTEXT, (int)::SendMessageA(h, CB_GETCURSEL, 0, 0));
     } else if (::SendMessageA(h, CB_SELECTSTRING, (WPARAM)-1, (LPARAM)(const char*)value) == CB_ERR) {
         if (HasEdit(h)) ::SetWindowTextA(h, value);
     }
@@ -215,7 +206,7 @@ void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) {
 
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
     HWND h = pDX->PrepareCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate) value = ListText(h, LB_GETTEXTLEN, LB_GETTEXT, (int)::SendMessageA(h, LB_GETCURSEL, 0, 0));
+    if (pDX->m_bSaveAndValidate) value = FwListItemText(h, LB_GETTEXTLEN, LB_GETTEXT, (int)::SendMessageA(h, LB_GETCURSEL, 0, 0));
     else ::SendMessageA(h, LB_SELECTSTRING, (WPARAM)-1, (LPARAM)(const char*)value);
 }
 

@@ -124,28 +124,6 @@ void CMultiDocTemplate::RemoveDocument(CDocument* pDoc) {
     if (POSITION pos = m_docList.Find(pDoc)) m_docList.RemoveAt(pos);
 }
 
-CFrameWnd* CMultiDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
-    if (!m_pFrameClass) return nullptr;
-    CCreateContext context;
-    context.m_pCurrentFrame = pOther;
-    context.m_pCurrentDoc = pDoc;
-    context.m_pNewViewClass = m_pViewClass;
-    context.m_pNewDocTemplate = this;
-    CObject* object = m_pFrameClass->CreateObject();
-    CFrameWnd* frame = DYNAMIC_DOWNCAST(CFrameWnd, object);
-    if (!frame) {
-        delete object;
-        return nullptr;
-    }
-    // Document windows share the type's menu and accelerators.
-    if (CMDIChildWnd* child = DYNAMIC_DOWNCAST(CMDIChildWnd, frame)) {
-        child->m_hMenuShared = m_hMenuShared;
-        child->m_hAccelTable = m_hAccelTable;
-    }
-    if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) return nullptr;
-    return frame;
-}
-
 CDocument* CMultiDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible) {
     CDocument* doc = CreateNewDocument();
     if (!doc) {

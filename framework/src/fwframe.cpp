@@ -55,11 +55,8 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName, DW
             return FALSE;
         }
     }
-    bool useDefault = rect.left == CW_USEDEFAULT;
-    int x = useDefault ? CW_USEDEFAULT : rect.left;
-    int y = useDefault ? CW_USEDEFAULT : rect.top;
-    int cx = useDefault ? CW_USEDEFAULT : rect.right - rect.left;
-    int cy = useDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
+    int x, y, cx, cy;
+    Placement(rect, x, y, cx, cy);
     if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy, AfxGetSafeHwnd(pParentWnd), hMenu,
                   pContext)) {
         // A window that existed took its menu with it; one that never existed did not.
@@ -70,11 +67,23 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName, DW
     return TRUE;
 }
 
-BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+void CFrameWnd::Placement(const RECT& rect, int& x, int& y, int& cx, int& cy) {
+    bool useDefault = rect.left == CW_USEDEFAULT;
+    x = useDefault ? CW_USEDEFAULT : rect.left;
+    y = useDefault ? CW_USEDEFAULT : rect.top;
+    cx = useDefault ? CW_USEDEFAULT : rect.right - rect.left;
+    cy = useDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
+}
+
+void CFrameWnd::LoadTitle(UINT nIDResource) {
     m_nIDHelp = nIDResource;
     CString full;
     full.LoadString(nIDResource);
     AfxExtractSubString(m_strTitle, full, 0);
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+    LoadTitle(nIDResource);
     CString title = m_strTitle;
     const char* cls = RegisterFrameClass(nIDResource, dwDefaultStyle);
     const char* menuName = MAKEINTRESOURCEA(nIDResource);

@@ -183,11 +183,7 @@ BOOL CMDIChildWnd::Create(const char* lpszClassName, const char* lpszWindowName,
     cs.lpszClass = lpszClassName;
     cs.lpszName = lpszWindowName;
     cs.style = (LONG)(dwStyle | WS_CHILD);
-    bool useDefault = rect.left == CW_USEDEFAULT;
-    cs.x = useDefault ? CW_USEDEFAULT : rect.left;
-    cs.y = useDefault ? CW_USEDEFAULT : rect.top;
-    cs.cx = useDefault ? CW_USEDEFAULT : rect.right - rect.left;
-    cs.cy = useDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
+    Placement(rect, cs.x, cs.y, cs.cx, cs.cy);
     cs.hwndParent = pParentWnd->m_hWndMDIClient;
     cs.hInstance = AfxGetInstanceHandle();
     cs.lpCreateParams = pContext;
@@ -223,11 +219,12 @@ BOOL CMDIChildWnd::Create(const char* lpszClassName, const char* lpszWindowName,
 }
 
 BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
-    m_nIDHelp = nIDResource;
-    CString full;
-    full.LoadString(nIDResource);
-    AfxExtractSubString(m_strTitle, full, 0);
+    LoadTitle(nIDResource);
     CString title = m_strTitle;
+    // Document windows show their type's menu and use its accelerators.
+    auto* tmpl = pContext ? DYNAMIC_DOWNCAST(CMultiDocTemplate, pContext->m_pNewDocTemplate) : nullptr;
+    if (tmpl && !m_hMenuShared) m_hMenuShared = tmpl->m_hMenuShared;
+    if (tmpl && !m_hAccelTable) m_hAccelTable = tmpl->m_hAccelTable;
     const char* cls = RegisterFrameClass(nIDResource, dwDefaultStyle | WS_CHILD);
     CMDIFrameWnd* parent = DYNAMIC_DOWNCAST(CMDIFrameWnd, pParentWnd);
     return Create(cls, title, dwDefaultStyle, rectDefault, parent, pContext);

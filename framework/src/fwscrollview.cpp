@@ -1,6 +1,7 @@
 // CScrollView: the scroll bars hold the scroll position (in device units), so code that sets
 // a bar's position directly moves the view as well.
 #include "fwview.h"
+#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CScrollView, CView)
 
@@ -14,19 +15,26 @@ END_MESSAGE_MAP()
 const CSize CScrollView::sizeDefault(0, 0);
 
 namespace {
-// A size in logical units of nMapMode as device pixels of the screen.
-CSize ToDevice(int nMapMode, SIZE size) {
-    CSize s(size);
-    if (nMapMode == MM_TEXT) return s;
+
+// Converts points between logical units of nMapMode and the screen's device pixels.
+void MapPoints(int nMapMode, POINT* pts, int count, bool toDevice) {
+    if (nMapMode == MM_TEXT) return;
     HDC screen = ::GetDC(nullptr);
-    CDC dc;
-    dc.Attach(screen);
-    dc.SetMapMode(nMapMode);
-    dc.LPtoDP(&s);
-    dc.Detach();
+    int saved = ::SaveDC(screen);
+    ::SetMapMode(screen, nMapMode);
+    if (toDevice) ::LPtoDP(screen, pts, count);
+    else ::DPtoLP(screen, pts, count);
+    ::RestoreDC(screen, saved);
     ::ReleaseDC(nullptr, screen);
-    return s;
 }
+
+// A size as the distance of two points, so the origin does not move it.
+CSize ToDevice(int nMapMode, SIZE size) {
+    POINT pts[2] = {{0, 0}, {size.cx, size.cy}};
+    MapPoints(nMapMode, pts, 2, true);
+    return CSize(std::abs(pts[1].x - pts[0].x), std::abs(pts[1].y - pts[0].y));
+}
+
 }  // namespace
 
 void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage, const SIZE& sizeLine) {
@@ -61,29 +69,13 @@ CPoint CScrollView::GetDeviceScrollPosition() const {
 
 CPoint CScrollView::GetScrollPosition() const {
     CPoint pt = GetDeviceScrollPosition();
-    if (m_nMapMode != MM_TEXT) {
-        HDC screen = ::GetDC(nullptr);
-        CDC dc;
-        dc.Attach(screen);
-        dc.SetMapMode(m_nMapMode);
-        dc.DPtoLP(&pt);
-        dc.Detach();
-        ::ReleaseDC(nullptr, screen);
-    }
+    MapPoints(m_nMapMode, &pt, 1, false);
     return pt;
 }
 
 void CScrollView::ScrollToPosition(POINT pt) {
     CPoint dev(pt);
-    if (m_nMapMode != MM_TEXT) {
-        HDC screen = ::GetDC(nullptr);
-        CDC dc;
-        dc.Attach(screen);
-        dc.SetMapMode(m_nMapMode);
-        dc.LPtoDP(&dev);
-        dc.Detach();
-        ::ReleaseDC(nullptr, screen);
-    }
+    MapPoints(m_nMapMode, &dev, 1, true);
     ScrollToDevicePosition(dev);
 }
 

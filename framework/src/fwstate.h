@@ -39,6 +39,10 @@ LRESULT FwWndProcException(const std::exception* e, const MSG* pMsg);
 // The fallback result of a message whose processing failed.
 LRESULT FwFailedMessageResult(const MSG* pMsg);
 
+// The text of item `index` of a list or combo box (getLen/getText: LB_ or CB_ messages);
+// empty for a missing item.
+CString FwListItemText(HWND hWnd, UINT getLen, UINT getText, int index);
+
 // A device context for the printer of a DEVNAMES / DEVMODE pair; null without one.
 HDC FwCreatePrinterDC(HGLOBAL hDevNames, HGLOBAL hDevMode);
 
