@@ -1,0 +1,257 @@
+// CLeafmarkDoc: the document: an ordered list of pages (PAGEINFO), each a raster page image
+// with the overlay objects laid on it, plus the current record, the per-kind object-name
+// counters and the document-properties block (DOCOPTIONS).
+//
+// Invariant after every operation: the page count equals the number of pages and is at least
+// 1 (DeletePage refuses the last page). The document owns its pages and, through them, the
+// objects.
+#pragma once
+#include <cstdint>
+#include "fw.h"
+#include "fwdoc.h"
+#include "lbitmaplist.h"
+#include "PageInfo.h"
+
+// The document-properties block, 2720 bytes, stored whole in the native file. Texts are
+// NUL-terminated single-byte strings in fixed fields; passwords are in the scrambled field
+// form the document properties pages write.
+struct DOCOPTIONS {
+    int32_t nVersion;                 // 0x01000002 in a new document
+    char szDocInfo[4][255];           // the four document-information texts
+    BYTE Password1[32];
+    BYTE Password1Confirm[32];
+    BYTE Password2[32];
+    BYTE Password2Confirm[32];
+    int32_t bPassword1;               // first password enabled
+    int32_t bPassword2;               // second password enabled
+    int32_t bSecurity;                // security on
+    int32_t Permissions[4];
+    BYTE Reserved1[1436];
+    int32_t nPDFOption;               // the PDF option value of the security page
+    BYTE Reserved2[36];
+    int32_t nMark;                    // 0x31310007 in a new document; nothing reads it
+    BYTE Reserved3[60];
+};
+static_assert(offsetof(DOCOPTIONS, szDocInfo[1]) == 259, "DOCOPTIONS layout");
+static_assert(offsetof(DOCOPTIONS, szDocInfo[3]) == 769, "DOCOPTIONS layout");
+static_assert(offsetof(DOCOPTIONS, Password1) == 1024, "DOCOPTIONS layout");
+static_assert(offsetof(DOCOPTIONS, Password2Confirm) == 1120, "DOCOPTIONS layout");
+static_assert(offsetof(DOCOPTIONS, bPassword1) == 1152, "DOCOPTIONS layout");
+static_assert(offsetof(DOCOPTIONS, bSecurity) == 1160, "DOCOPTIONS layout");
+static_assert(offsetof(DOCOPTIONS, Permissions) == 1164, "DOCOPTIONS layout");
+static_assert(offsetof(DOCOPTIONS, Reserved1) == 1180, "DOCOPTIONS layout");
+static_assert(offsetof(DOCOPTIONS, nPDFOption) == 2616, "DOCOPTIONS layout");
+static_assert(offsetof(DOCOPTIONS, nMark) == 2656, "DOCOPTIONS layout");
+static_assert(sizeof(DOCOPTIONS) == 2720, "DOCOPTIONS is stored byte for byte");
+
+// The per-kind object-name counters, stored in the native file as one 32-byte block in
+// this order.
+enum {
+    NAMECOUNTER_TEXT,
+    NAMECOUNTER_CHECKMARK,
+    NAMECOUNTER_CIRCLE,
+    NAMECOUNTER_ELLIPSE,
+    NAMECOUNTER_FREEHAND,
+    NAMECOUNTER_IMAGE,
+    NAMECOUNTER_LINE,
+    NAMECOUNTER_RECTANGLE,
+    NAMECOUNTER_COUNT
+};
+
+typedef CTypedPtrList<CPtrList, PAGEINFO*> CPagesList;
+
+// What the application parked for the next File New: the creation mode (CREATE_... of the
+// application object) and the source that mode reads. The sources are borrowed for the
+// duration of the creation.
+struct CREATIONSOURCE {
+    int nMode = 0;
+    BOOL bAutoCreated = FALSE;
+    CString strTemplatePath;
+    CString strImagePath;
+    LBitmapBase* pBitmap = nullptr;
+    CPoint ImagePosition;
+    LBitmapList* pBitmapList = nullptr;
+    CPtrList* pPagesList = nullptr;   // PAGEINFO pointers of open documents
+    const CString* pTitle = nullptr;
+};
+
+class CLeafmarkDoc : public CDocument {
+protected:
+    CLeafmarkDoc();
+    DECLARE_DYNCREATE(CLeafmarkDoc)
+
+public:
+    ~CLeafmarkDoc() override;
+
+    // --- Creation ---------------------------------------------------------------------------
+    // Builds the new document from the creation source the application object parked
+    // (CLeafmarkApp::GetCreationMode and its members). FALSE makes the framework drop it.
+    BOOL OnNewDocument() override;
+    // The creation steps of OnNewDocument for an explicit source: the title when one is given,
+    // then the build by mode (0 empty, 1 template file, 2 image file, 3 one bitmap at a
+    // position, 4 image file as a changed untitled document, 5 bitmap list, 6 pages of open
+    // documents). FALSE for any other mode or a failed step.
+    BOOL CreateFromSource(const CREATIONSOURCE& source);
+    // The first page's image becomes a copy of `pBitmap` at (x, y), unchanged; the document is
+    // modified. FALSE (and no change) for a bitmap without an image.
+    BOOL CreateFromBitmap(LBitmapBase* pBitmap, int x, int y);
+    // One page per bitmap (pages are added as needed), in list order, each image marked
+    // modified; the list is emptied. Pages beyond the list's count keep no image.
+    BOOL CreateFromBitmapList(LBitmapList* pList);
+    // Replaces every page by copies of the listed pages of other documents. FALSE (and no
+    // change) for an empty list.
+    BOOL CreateFromPagesList(CPtrList* pPagesList);
+    // Loads every page of a raster file into the pages, in order, adding pages as needed;
+    // pages beyond the file's page count keep what they hold. An image without a resolution
+    // gets the document's default one and is marked modified. A file of an unsupported kind
+    // shows message 61519 with its name; a load failure shows the imaging library's text
+    // (nothing for the user's cancel). On failure the document is unchanged.
+    BOOL OpenImage(const char* lpszPathName);
+    // Appends a copy of each listed page (of any open document, this one included), with its
+    // objects, erased areas and records; all pages keep the same number of records.
+    BOOL AppendPagesFromPagesList(CPtrList* pPagesList);
+    // Deletes every object of every page, then every page: page count 0 until pages are added.
+    void DeleteAllObjectsAndPages();
+    // Appends a ready page, which the document then owns.
+    BOOL AppendPage(PAGEINFO* pPage);
+    // Appends a page holding a copy of `pBitmap`. When the first page has no image yet, it first
+    // gets a white image of the same size.
+    BOOL AppendPageFromBitmap(LBitmapBase* pBitmap);
+    // AppendPageFromBitmap with a copy of each item in list order; the list keeps its items.
+    BOOL AppendPagesFromBitmapList(LBitmapList* pList);
+    // Every page without an image gets a white image the size of `pBitmap`, marked modified.
+    BOOL InitAbsentBitmaps(LBitmapBase* pBitmap);
+
+    // --- Pages and objects ------------------------------------------------------------------
+    int GetPageCount() const { return m_nPageCount; }
+    // NULL for an index outside the pages.
+    PAGEINFO* GetPageInfo(int nPage);
+    CTranspObjectList* GetObjectsList(int nPage);
+    CTranspObjectList* GetFieldObjectsList(int nPage);
+    CEraseList* GetErasedList(int nPage);
+    // The index of `pPage`, -1 when it is not a page of this document.
+    int GetPageNumber(PAGEINFO* pPage);
+    // Deletes the page with its objects. Refused (FALSE, no change) for an index outside the
+    // pages and for the only page. Every page is then marked image-modified and the document
+    // modified. The caller renumbers the objects (UpdateAllObjectsPageNumbers) and must not
+    // keep pointers to the deleted page's objects (deactivate the view's object first).
+    BOOL DeletePage(int nPage);
+    // Moves the page at `nFrom` to index `nTo`; the pages whose index changes are marked
+    // image-modified, the document modified, and the objects renumbered. FALSE (no change)
+    // for an index outside the pages.
+    BOOL MovePage(int nFrom, int nTo);
+    // Sets every object's page number to the index of the page that holds it.
+    void UpdateAllObjectsPageNumbers();
+    // Appends the object to the object list (or the field-objects list) of the page its page
+    // number names; while a file is merged into a document of another page count, the object
+    // first moves to the active page of the first view. FALSE when no page has that number: the
+    // object is not placed and stays the caller's.
+    BOOL AddObjectToList(CTranspBaseClass* pObject);
+    BOOL AddFieldObjectToList(CTranspBaseClass* pObject);
+    BOOL AreObjectsPresent();
+    // No page holds an image and no page holds an object.
+    BOOL IsEmpty();
+    BOOL IsAutoCreated() { return m_bAutoCreated; }
+    // The next name of the object's kind ("Text%d", "CheckMark%d", "Circle%d", "Ellipse%d",
+    // "FreeHand%d", "Image%d", "Line%d", "Rectangle%d"); the kind's counter advances. With
+    // `bCheck`, numbers borne by an object of the document are passed over.
+    CString GetUniqueObjectName(CTranspBaseClass* pObject, BOOL bCheck);
+    // The clean-up after loading: empty text boxes whose column is empty in every record go,
+    // with their column; the field-objects lists are rebuilt.
+    void CorrectBug();
+    double GetUnitScale() const { return m_dUnitScale; }
+    CPoint GetPrintOffset() const { return m_PrintOffset; }
+    // Sets the image-modified flag of every page.
+    void SetImageModified(BOOL bModified);
+    const CString& GetImagePath() const { return m_strImagePath; }
+    int GetNameCounter(int nKind) const;
+    DOCOPTIONS& GetDocOptions() { return m_DocOptions; }
+    // The text box or text field (its text-box part) that the view created last and still
+    // edits, or NULL.
+    CTranspText* GetTextBeingEdited() const { return m_pTextBeingEdited; }
+    void SetTextBeingEdited(CTranspText* pText) { m_pTextBeingEdited = pText; }
+    BOOL IsTextBeingEdited(CTranspBaseClass* pObject);
+
+    // --- Records (one row index across every page's record table) -------------------------
+    // The row count of the first page's table; 0 without pages.
+    int GetRecordsCount();
+    int GetCurRecord() const { return m_nCurRecord; }
+    // Makes `nRecord` current, kept within the records (0 when there are none).
+    void SetCurRecord(int nRecord);
+    // A new empty record at the end of every table; its index (0 on failure).
+    int AddRecord();
+    // A new empty record before `nIndex` in every table (appended for an index at or past the
+    // end); the index of the new record, -1 on failure.
+    int InsertRecord(int nIndex);
+    // TRUE: each fillable object's value goes into its cell of the current record; FALSE: each
+    // fillable object shows its cell. Column i of a page belongs to its i-th fillable object.
+    void DoFieldsExchange(BOOL bSave);
+    // Appends a column named after the object to the page's table.
+    void AddDBField(CTranspBaseClass* pObject, int nPage);
+    // Removes the column of the object at `pos` of the page's object list.
+    void DeleteDBField(POSITION pos, int nPage);
+    // Gives `pPage` (not yet a page of the document, or its first page) as many empty records as
+    // the document has (one when it has no page).
+    void InitPageDBTable(PAGEINFO* pPage);
+    // TRUE when every cell of the object's column is NULL (also without records).
+    BOOL AllValuesOfDBFieldIsNull(CTranspBaseClass* pObject);
+
+    // --- Title, path and notifications ----------------------------------------------------
+    // The shown title is the title, followed by " - " and the image file's name when the
+    // pages come from an image file.
+    void SetTitle(const char* lpszTitle) override;
+    void UpdateTitle();
+    // Only native files keep a path; only files with the document extension (string 1102)
+    // enter the recent-file list. The main frame hears of the title change in every case.
+    void SetPathName(const char* lpszPathName, BOOL bAddToMRU = TRUE) override;
+    // Native files go through the framework's open (the native reader); other files are opened
+    // as raster images. On success the title becomes the template's default title.
+    BOOL OnOpenDocument(const char* lpszPathName) override;
+    void ProgramModeChanged();
+    void UpdatePrinterSettings();
+
+    // bmp, tif, tiff, pcx, jpg and png, in any letter case.
+    static BOOL IsImageFormatSupported(const char* lpszPathName);
+
+    // Whether an object of this kind owns a record-table column (text box, text field, check mark).
+    static BOOL IsFillable(const CTranspBaseClass* pObject);
+    // The first view, as the untyped handle objects keep; NULL without views.
+    CWnd* GetFirstViewHandle();
+
+protected:
+    // The document's neighbours: the application's creation source, the main frame and the views.
+    BOOL GetCreationSource(CREATIONSOURCE& source);
+    void MainFrameUpdateTools();
+    void MainFrameSetDefaultDrawingAttr();
+    void MainFrameDocumentTitleChanged();
+    void DeactivateActiveViewObject();
+    int GetFirstViewActivePage();
+    void NotifyViewsProgramModeChanged();
+    void NotifyViewsPrinterSettings();
+
+    // A new page of this document, image position (0, 0), records as InitPageDBTable gives.
+    PAGEINFO* NewPreparedPage();
+    BOOL ObjectNameExists(const CString& name);
+    // The page an object being added goes to (see AddObjectToList); NULL when there is none.
+    PAGEINFO* GetPageForNewObject(CTranspBaseClass* pObject);
+    static void InitDocOptions(DOCOPTIONS& options);
+
+    int32_t m_nReserved;                       // kept for the native file
+    CPagesList m_PagesList;
+    CString m_strImagePath;                    // the raster file the pages come from
+    int32_t m_nCurRecord;
+    double m_dUnitScale;                       // inches per TEXTUNIT
+    CPoint m_PrintOffset;
+    CString m_strBaseTitle;                    // the title without the image file's name
+    CPoint m_DefaultResolution;                // dots per inch: the screen's at construction
+    int32_t m_bAutoCreated;
+    int32_t m_nPageCount;
+    int32_t m_NameCounters[NAMECOUNTER_COUNT];
+    DOCOPTIONS m_DocOptions;
+    CTranspText* m_pTextBeingEdited;
+    int32_t m_bWithFields;                     // only while saving as PDF with fields
+    CString m_strLastPDFPath;
+    int32_t m_bTemplate;
+    int32_t m_bMerge;                          // only while a file is merged in
+    int32_t m_bPageMatch;                      // merged file has as many pages as the document
+};

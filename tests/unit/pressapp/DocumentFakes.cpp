@@ -1,0 +1,128 @@
+#include "DocumentFakes.h"
+#include <vector>
+
+int FakeObject::s_live = 0;
+int FakeObject::s_blocks = 0;
+bool FakeObject::s_failBlocks = false;
+
+namespace {
+
+BOOL CALLBACK FindBox(HWND window, LPARAM param)
+{
+    char className[16] = "";
+    ::GetClassNameA(window, className, sizeof className);
+    if (strcmp(className, "#32770") == 0 && ::IsWindowVisible(window)) {
+        *(HWND*)param = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+BoxWatcher::BoxWatcher()
+{
+    DWORD thread = ::GetCurrentThreadId();
+    m_thread = std::thread([this, thread] {
+        // Polls until a box shows or the call under test has returned.
+        while (!m_stop) {
+            HWND box = nullptr;
+            ::EnumThreadWindows(thread, FindBox, (LPARAM)&box);
+            if (box) {
+                char text[512] = "";
+                ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+                m_text = text;
+                m_seen = true;
+                ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(box, IDOK));
+                return;
+            }
+            ::Sleep(10);
+        }
+    });
+}
+
+BoxWatcher::~BoxWatcher()
+{
+    Stop();
+}
+
+std::string BoxWatcher::Stop()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_seen ? m_text : std::string();
+}
+
+ResourceLibrary::ResourceLibrary()
+{
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    folder.erase(folder.find_last_of('\\') + 1);
+    m_module = ::LoadLibraryA((folder + "pressapp.eng").c_str());
+    m_previous = AfxGetResourceHandle();
+    if (m_module)
+        AfxSetResourceHandle(m_module);
+}
+
+ResourceLibrary::~ResourceLibrary()
+{
+    AfxSetResourceHandle(m_previous);
+    if (m_module)
+        ::FreeLibrary(m_module);
+}
+
+TempFolder::TempFolder()
+{
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    char unique[MAX_PATH] = "";
+    ::GetTempFileNameA(temp, "ldt", 0, unique);
+    ::DeleteFileA(unique);
+    ::CreateDirectoryA(unique, nullptr);
+    m_path = std::string(unique) + "\\";
+}
+
+TempFolder::~TempFolder()
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA((m_path + "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                ::DeleteFileA((m_path + found.cFileName).c_str());
+        } while (::FindNextFileA(search, &found));
+        ::FindClose(search);
+    }
+    ::RemoveDirectoryA(m_path.c_str());
+}
+
+void MakeImage(LBitmapBase& bitmap, int width, int height, int dpi, COLORREF color)
+{
+    bitmap.Create(width, height, 24);
+    bitmap.Fill(color);
+    bitmap.SetXResolution(dpi);
+    bitmap.SetYResolution(dpi);
+}
+
+void FillList(LBitmapList& list, int count, int firstWidth, int dpi)
+{
+    for (int index = 0; index < count; ++index) {
+        LBitmapBase bitmap;
+        MakeImage(bitmap, firstWidth + index, 4 + index, dpi, RGB(10 * index, 20, 30));
+        list.InsertItem(&bitmap);
+    }
+}
+
+bool WriteImageFile(const std::string& path, int format, int pages, int dpi)
+{
+    LBitmapList list;
+    FillList(list, pages, 8, dpi);
+    return list.Save(path.c_str(), format, 24, 2) == SUCCESS;
+}
+
+std::unique_ptr<CLeafmarkDoc> NewDocument()
+{
+    return std::unique_ptr<CLeafmarkDoc>(static_cast<CLeafmarkDoc*>(RUNTIME_CLASS(CLeafmarkDoc)->CreateObject()));
+}
