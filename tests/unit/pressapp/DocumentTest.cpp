@@ -730,3 +730,32 @@ TEST_F(Document, OnlyNativePathsAreKept)
     doc->SetPathName(upper.c_str(), FALSE);
     EXPECT_EQ(upper, std::string(doc->GetPathName()));
 }
+
+TEST_F(Document, NewDocumentReadsTheApplicationsCreationSource)
+{
+    // Without a document template the application's entry points only park their source;
+    // the document then reads it as the framework's File New would make it do.
+    CLeafmarkApp* app = GetLeafmarkApp();
+    ASSERT_NE(nullptr, app);
+    std::string bmp = m_folder.Path("parked.bmp");
+    ASSERT_TRUE(WriteImageFile(bmp, FILE_BMP, 1, 72));
+
+    app->CreateDocFromImage(bmp.c_str());
+    ASSERT_EQ(CREATE_FROM_IMAGE, app->GetCreationMode());
+    auto fromImage = NewDocument();
+    ASSERT_TRUE(fromImage->OnNewDocument());
+    EXPECT_EQ(bmp, std::string(fromImage->GetImagePath()));
+    EXPECT_EQ(8, fromImage->GetPageInfo(0)->m_Image.GetWidth());
+    EXPECT_EQ(" - parked.bmp", std::string(fromImage->GetTitle()));
+
+    app->CreateEmptyDoc(TRUE);
+    auto empty = NewDocument();
+    ASSERT_TRUE(empty->OnNewDocument());
+    EXPECT_TRUE(empty->IsAutoCreated());
+    EXPECT_TRUE(empty->IsEmpty());
+
+    app->CreateEmptyDoc(FALSE);
+    auto plain = NewDocument();
+    ASSERT_TRUE(plain->OnNewDocument());
+    EXPECT_FALSE(plain->IsAutoCreated());
+}
