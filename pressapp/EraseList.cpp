@@ -44,25 +44,34 @@ void CEraseList::RemoveAllEntries()
     DEF_CATCH_VOID
 }
 
+void CEraseList::WalkNewestFirst(const RECT& rect, const std::function<bool(const _ERASERECT&)>& visit)
+{
+    POSITION pos = GetTailPosition();
+    while (pos) {
+        POSITION here = pos;
+        _ERASERECT* entry = GetPrev(pos);
+        if (RectContains(rect, entry->rect)) {
+            RemoveAt(here);
+            delete entry;
+            continue;
+        }
+        if (!visit(*entry))
+            break;
+    }
+}
+
 BOOL CEraseList::AddErased(const RECT& rect)
 {
     DEF_TRY("CEraseList::AddErased")
         BOOL result = FALSE;
-        POSITION pos = GetTailPosition();
-        while (pos) {
-            POSITION here = pos;
-            _ERASERECT* entry = GetPrev(pos);
-            if (RectContains(rect, entry->rect)) {
-                RemoveAt(here);
-                delete entry;
-                continue;
-            }
-            if (RectContains(entry->rect, rect) && !entry->bUnerased) {
+        WalkNewestFirst(rect, [&](const _ERASERECT& entry) {
+            if (RectContains(entry.rect, rect) && !entry.bUnerased) {
                 result = FALSE;
-                break;
+                return false;
             }
             result = TRUE;
-        }
+            return true;
+        });
         if (result || IsEmpty()) {
             Append(rect, FALSE);
             return TRUE;
@@ -79,27 +88,20 @@ BOOL CEraseList::AddUnerased(const RECT& rect)
             delete RemoveHead();
 
         BOOL result = FALSE;
-        POSITION pos = GetTailPosition();
-        while (pos) {
-            POSITION here = pos;
-            _ERASERECT* entry = GetPrev(pos);
-            if (RectContains(rect, entry->rect)) {
-                RemoveAt(here);
-                delete entry;
-                continue;
-            }
-            if (RectContains(entry->rect, rect)) {
-                if (entry->bUnerased) {
+        WalkNewestFirst(rect, [&](const _ERASERECT& entry) {
+            if (RectContains(entry.rect, rect)) {
+                if (entry.bUnerased) {
                     result = FALSE;
-                    break;
+                    return false;
                 }
                 result = TRUE;
-                continue;
+                return true;
             }
             RECT overlap;
-            if (!entry->bUnerased && ::IntersectRect(&overlap, &entry->rect, &rect))
+            if (!entry.bUnerased && ::IntersectRect(&overlap, &entry.rect, &rect))
                 result = TRUE;
-        }
+            return true;
+        });
         if (result)
             Append(rect, TRUE);
         return result;

@@ -63,4 +63,7 @@ public:
 
 private:
     void Append(const RECT& rect, BOOL unerased);
+    // Walks the entries from the newest to the oldest: those that `rect` covers are removed,
+    // the others are passed to `visit`, which returns false to end the walk.
+    void WalkNewestFirst(const RECT& rect, const std::function<bool(const _ERASERECT&)>& visit);
 };
