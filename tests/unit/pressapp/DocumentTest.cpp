@@ -759,3 +759,72 @@ TEST_F(Document, NewDocumentReadsTheApplicationsCreationSource)
     ASSERT_TRUE(plain->OnNewDocument());
     EXPECT_FALSE(plain->IsAutoCreated());
 }
+
+TEST_F(Document, PagesFromBitmapsAreAppended)
+{
+    LBitmapBase bitmap;
+    MakeImage(bitmap, 12, 7, 150, RGB(200, 0, 0));
+    auto doc = NewDocument();
+    doc->AddRecord();
+    ASSERT_TRUE(doc->AppendPageFromBitmap(&bitmap));
+    ASSERT_EQ(2, doc->GetPageCount());
+    LBitmapBase& first = doc->GetPageInfo(0)->m_Image;
+    ASSERT_TRUE(first.IsAllocated()) << "an empty first page gets a white image of the same size";
+    EXPECT_EQ(12, first.GetWidth());
+    BYTE row[3 * 12];
+    ASSERT_EQ(SUCCESS, first.GetRow(3, row, sizeof row));
+    EXPECT_EQ(0xFF, row[0]);
+    EXPECT_EQ(0xFF, row[2]);
+    PAGEINFO* added = doc->GetPageInfo(1);
+    ASSERT_EQ(SUCCESS, added->m_Image.GetRow(3, row, sizeof row));
+    EXPECT_EQ(200, row[2]);
+    EXPECT_EQ(0, row[0]);
+    EXPECT_FALSE(added->m_bImageModified);
+    EXPECT_EQ(2, added->m_DBTable.GetRecordsCount());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(bitmap.IsAllocated());
+
+    LBitmapList list;
+    FillList(list, 2, 20, 96);
+    ASSERT_TRUE(doc->AppendPagesFromBitmapList(&list));
+    EXPECT_EQ(4, doc->GetPageCount());
+    EXPECT_EQ(2, list.GetItemsCount()) << "the list keeps its items";
+    EXPECT_EQ(21, doc->GetPageInfo(3)->m_Image.GetWidth());
+    EXPECT_EQ(12, doc->GetPageInfo(0)->m_Image.GetWidth()) << "the first page has an image by now";
+}
+
+TEST_F(Document, AbsentImagesBecomeWhite)
+{
+    LBitmapBase red;
+    MakeImage(red, 6, 5, 96, RGB(255, 0, 0));
+    auto doc = NewDocument();
+    LBitmapList list;
+    FillList(list, 1, 9, 96);
+    ASSERT_TRUE(doc->CreateFromBitmapList(&list));
+    doc->SetImageModified(FALSE);
+    PAGEINFO* blank = new PAGEINFO(doc.get());
+    ASSERT_TRUE(doc->AppendPage(blank));
+    ASSERT_TRUE(doc->InitAbsentBitmaps(&red));
+    EXPECT_EQ(9, doc->GetPageInfo(0)->m_Image.GetWidth());
+    EXPECT_FALSE(doc->GetPageInfo(0)->m_bImageModified);
+    ASSERT_TRUE(blank->m_Image.IsAllocated());
+    EXPECT_EQ(6, blank->m_Image.GetWidth());
+    EXPECT_TRUE(blank->m_bImageModified);
+    BYTE row[3 * 6];
+    ASSERT_EQ(SUCCESS, blank->m_Image.GetRow(0, row, sizeof row));
+    EXPECT_EQ(std::vector<BYTE>(sizeof row, 0xFF), std::vector<BYTE>(row, row + sizeof row));
+}
+
+TEST_F(Document, BitmapSourcesWithoutAnImageAreRefused)
+{
+    LBitmapBase none;
+    auto doc = NewDocument();
+    EXPECT_FALSE(doc->CreateFromBitmap(&none, 0, 0));
+    EXPECT_FALSE(doc->CreateFromBitmap(nullptr, 0, 0));
+    EXPECT_FALSE(doc->AppendPageFromBitmap(&none));
+    EXPECT_FALSE(doc->InitAbsentBitmaps(&none));
+    EXPECT_FALSE(doc->CreateFromBitmapList(nullptr));
+    EXPECT_EQ(1, doc->GetPageCount());
+    EXPECT_TRUE(doc->IsEmpty());
+    EXPECT_FALSE(doc->IsModified());
+}
