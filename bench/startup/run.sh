@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up benchmark: the time from process start to the visible main window, pressapp.exe against
-# a bare Win32 window program started the same way, median of several runs (RUNS, default 7), in
+# a bare Win32 window program started the same way, median of several runs (RUNS, default 9), in
 # one run; prints the ratio. Goal: pressapp under 1.5 times the bare window. Exit code 0 when the
 # goal is met, 1 when it is missed, 2 on an error.
 # It builds what it needs, starts its own session, and uses the program's registry and WIN.INI:
@@ -15,6 +15,6 @@ source "$root/tests/e2e/lib.sh"
 e2e_make_program_folder
 cp "$E2E_BIN/bench_bare_window.exe" "$E2E_PROGDIR/"
 e2e_reset_registry
-PRESSLINE_TIMEOUT=1800 "$root/scripts/wine-run.sh" "$E2E_BIN/bench_startup.exe" --runs "${RUNS:-7}" --goal 1.5 \
+PRESSLINE_TIMEOUT=1800 "$root/scripts/wine-run.sh" "$E2E_BIN/bench_startup.exe" --runs "${RUNS:-9}" --goal 1.5 \
   --subject "$E2E_EXE_WIN" PresslineMainFrame \
   --peer "$E2E_PROGDIR_WIN\\bench_bare_window.exe" PresslineBenchBareWindow </dev/null
