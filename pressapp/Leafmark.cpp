@@ -1,0 +1,424 @@
+#include "Leafmark.h"
+#include "AboutDlg.h"
+#include "ChildFrm.h"
+#include "LeafmarkDoc.h"
+#include "LeafmarkView.h"
+#include "MainFrm.h"
+#include "MyDocTemplate.h"
+#include "MyProcs.h"
+#include "TranspBaseClass.h"
+#include "UtilFn.h"
+#include "resource.h"
+
+UINT g_nGetFilesClipboardFormat = 0;
+LCID g_SystemDefaultLCID = 0;
+
+namespace {
+
+const char kRegistryKey[] = "Tesselby";
+const char kProfileName[] = "Pressline 1.10";
+const char kResourceLibrary[] = "pressapp.eng";
+const UINT kIdsCantLoadResourceDll = 1;
+
+// The last words of a process that meets a hardware fault: one error-log entry, then the
+// system's default handling ends the process.
+LONG WINAPI LogUnhandledFault(EXCEPTION_POINTERS* info) {
+    char text[160];
+    const EXCEPTION_RECORD* record = info ? info->ExceptionRecord : nullptr;
+    wsprintfA(text, "Unhandled exception 0x%08lX at address %p",
+              record ? (unsigned long)record->ExceptionCode : 0ul,
+              record ? record->ExceptionAddress : nullptr);
+    WriteErrorLog(text);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+HKEY OpenRegKey(HKEY root, const CString& path, REGSAM access, bool create) {
+    HKEY key = nullptr;
+    LONG rc = create ? RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key, nullptr)
+                     : RegOpenKeyExA(root, path, 0, access, &key);
+    return rc == ERROR_SUCCESS ? key : nullptr;
+}
+
+// Deletes `name` below `parent` with all its subkeys. Stops (and fails) at the first subkey
+// that cannot be deleted instead of trying it again and again.
+bool DeleteKeyTree(HKEY parent, const char* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(parent, name, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
+    bool ok = true;
+    for (;;) {
+        char sub[257];
+        DWORD len = sizeof sub;
+        LONG rc = RegEnumKeyExA(key, 0, sub, &len, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_NO_MORE_ITEMS) break;
+        if (rc != ERROR_SUCCESS || !DeleteKeyTree(key, sub)) { ok = false; break; }
+    }
+    RegCloseKey(key);
+    return ok && RegDeleteKeyA(parent, name) == ERROR_SUCCESS;
+}
+
+// A stored DEVMODE is only used when its own sizes agree with the stored block.
+bool DevModeIsConsistent(HGLOBAL handle, int storedSize) {
+    if (!handle || storedSize < (int)offsetof(DEVMODEA, dmFields)) return false;
+    const DEVMODEA* dm = (const DEVMODEA*)GlobalLock(handle);
+    if (!dm) return false;
+    bool ok = dm->dmSize >= offsetof(DEVMODEA, dmFields) && dm->dmSize <= sizeof(DEVMODEA) &&
+              (int)dm->dmSize + (int)dm->dmDriverExtra == storedSize;
+    GlobalUnlock(handle);
+    return ok;
+}
+
+// A stored DEVNAMES is only used when its offsets point inside the block and its strings end there.
+bool DevNamesIsConsistent(HGLOBAL handle, int storedSize) {
+    if (!handle || storedSize < (int)sizeof(DEVNAMES)) return false;
+    const DEVNAMES* dn = (const DEVNAMES*)GlobalLock(handle);
+    if (!dn) return false;
+    const char* base = (const char*)dn;
+    auto inside = [&](WORD offset) {
+        return offset >= sizeof(DEVNAMES) && offset < storedSize && memchr(base + offset, 0, storedSize - offset);
+    };
+    bool ok = inside(dn->wDriverOffset) && inside(dn->wDeviceOffset) && inside(dn->wOutputOffset);
+    GlobalUnlock(handle);
+    return ok;
+}
+
+// A device context for the printer that a DEVNAMES/DEVMODE pair names; null when there is none.
+HDC CreatePrinterDCFromHandles(HGLOBAL devNames, HGLOBAL devMode) {
+    if (!devNames) return nullptr;
+    const DEVNAMES* dn = (const DEVNAMES*)GlobalLock(devNames);
+    if (!dn) return nullptr;
+    const char* base = (const char*)dn;
+    const DEVMODEA* dm = devMode ? (const DEVMODEA*)GlobalLock(devMode) : nullptr;
+    HDC dc = CreateDCA(base + dn->wDriverOffset, base + dn->wDeviceOffset, nullptr, dm);
+    if (dm) GlobalUnlock(devMode);
+    GlobalUnlock(devNames);
+    return dc;
+}
+
+}  // namespace
+
+CLeafmarkApp theApp;
+
+CLeafmarkApp* GetLeafmarkApp() { return &theApp; }
+
+BEGIN_MESSAGE_MAP(CLeafmarkApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+END_MESSAGE_MAP()
+
+CLeafmarkApp::CLeafmarkApp() {}
+
+BOOL CLeafmarkApp::InitInstance() {
+    DEF_TRY("CLeafmarkApp::InitInstance")
+        SetUnhandledExceptionFilter(LogUnhandledFault);
+
+        // 1-2. The language resource library becomes the source of every resource.
+        HINSTANCE resources = LoadLibraryA(kResourceLibrary);
+        if (!resources) {
+            ErrorBox(kIdsCantLoadResourceDll);
+            return FALSE;
+        }
+        AfxSetResourceHandle(resources);
+
+        // 3.
+        AfxEnableControlContainer();
+        AfxOleInit();
+        AfxInitRichEdit();
+        Enable3dControls();
+
+        // 4. Settings live below HKCU\Software\Tesselby\Pressline 1.10.
+        SetRegistryKey(kRegistryKey);
+        free((void*)m_pszAppName);
+        m_pszAppName = _strdup(kProfileName);
+        free((void*)m_pszProfileName);
+        m_pszProfileName = _strdup(kProfileName);
+        AfxSetAppName(m_pszAppName);
+
+        // 5. A reset requested from outside: forget all settings once.
+        if ((int)GetProfileInt(nullptr, "FirstLaunch", -1) == 1) {
+            DeleteProfileSection("Settings", HKEY_CURRENT_USER);
+            WriteProfileInt(nullptr, "FirstLaunch", 0);
+        }
+
+        // 6-8.
+        LoadStdProfileSettings(7);
+        RestorePrinter();
+        UpdatePrinterSettings();
+
+        // 9.
+        AddDocTemplate(new CMyDocTemplate(IDR_LEAFMATYPE, RUNTIME_CLASS(CLeafmarkDoc), RUNTIME_CLASS(CChildFrame),
+                                          RUNTIME_CLASS(CLeafmarkView)));
+
+        // 10.
+        DeleteFileA(GetErrorLogPath());
+        WriteErrorLog("Start application");
+
+        // 11.
+        CMainFrame* frame = new CMainFrame;
+        if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+            delete frame;
+            return FALSE;
+        }
+        m_pMainWnd = frame;
+
+        // 12-13.
+        EnableShellOpen();
+        RegisterShellFileTypes(FALSE);
+        CCommandLineInfo cmdInfo;
+        ParseCommandLine(cmdInfo);
+
+        // 14.
+        CTranspBaseClass::SetClipboardFormat(RegisterClipboardFormatA("Steorra Applications Transparent Objects"));
+        CTranspBaseClass::SetClipboardFormat2(
+            RegisterClipboardFormatA("Steorra Applications Transparent Objects Fmt 2"));
+        g_nGetFilesClipboardFormat = RegisterClipboardFormatA("Pressline GetFiles");
+
+        // 15. A plain start creates no document; an image file opens as a new document.
+        if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) {
+            cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
+            if (frame->GetStartEmptyDoc()) CreateEmptyDoc(TRUE);
+        } else if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
+                   CLeafmarkDoc::IsImageFormatSupported(cmdInfo.m_strFileName)) {
+            cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
+            CreateDocFromImage(cmdInfo.m_strFileName);
+        }
+
+        // 16-18.
+        if (!ProcessShellCommand(cmdInfo)) return FALSE;
+        frame->ShowWindow(m_nCmdShow);
+        frame->UpdateWindow();
+        UpdatePrinterSettings();
+
+        // 19. A start template that is not there (removed by the user) is skipped without a word.
+        CString startTemplate = GetTemplateDir() + "\\template1.pdt";
+        if (frame->GetStartTemplate() && FileExists(startTemplate)) CreateDocFromTemplate(startTemplate);
+
+        // 20. Where the print-capture program finds us.
+        CString longPath = ChangeFileExt(m_pszHelpFilePath, "exe");
+        char shortPath[MAX_PATH] = "";
+        GetShortPathNameA(longPath, shortPath, MAX_PATH);
+        // The system's WIN.INI, not the application profile of the same name.
+        ::WriteProfileStringA("Pressline", "EXEPATH", shortPath);
+        ::WriteProfileStringA("Pressline", "EXEPATHLONG", longPath);
+
+        // 21-22.
+        g_SystemDefaultLCID = GetSystemDefaultLCID();
+        return TRUE;
+    DEF_CATCH(FALSE)
+}
+
+BOOL CLeafmarkApp::PreTranslateMessage(MSG* pMsg) {
+    DEF_TRY("CLeafmarkApp::PreTranslateMessage")
+        CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+        if (frame && frame->PreProcessMessage(pMsg)) return TRUE;
+        return CWinApp::PreTranslateMessage(pMsg);
+    DEF_CATCH(FALSE)
+}
+
+CDocument* CLeafmarkApp::OpenDocumentFile(LPCTSTR lpszFileName) {
+    DEF_TRY("CLeafmarkApp::OpenDocumentFile")
+        CDocument* doc = CWinApp::OpenDocumentFile(lpszFileName);
+        DeleteAutoCreatedDocs();
+        return doc;
+    DEF_CATCH(nullptr)
+}
+
+int CLeafmarkApp::ExitInstance() {
+    DEF_TRY("CLeafmarkApp::ExitInstance")
+        if (m_hDevMode && m_hDevNames) {
+            int size = (int)GlobalSize(m_hDevMode);
+            void* data = GlobalLock(m_hDevMode);
+            if (data) {
+                WriteProfileInt("Printer", "DEVMODESIZE", size);
+                WriteProfileData("Printer", "DEVMODE", data, size, HKEY_CURRENT_USER);
+                GlobalUnlock(m_hDevMode);
+            }
+            size = (int)GlobalSize(m_hDevNames);
+            data = GlobalLock(m_hDevNames);
+            if (data) {
+                WriteProfileInt("Printer", "DEVNAMESSIZE", size);
+                WriteProfileData("Printer", "DEVNAMES", data, size, HKEY_CURRENT_USER);
+                GlobalUnlock(m_hDevNames);
+            }
+        }
+        return CWinApp::ExitInstance();
+    DEF_CATCH(1)
+}
+
+void CLeafmarkApp::RestorePrinter() {
+    DEF_TRY("CLeafmarkApp::RestorePrinter")
+        auto readBlock = [this](const char* sizeName, const char* dataName, bool (*valid)(HGLOBAL, int)) -> HGLOBAL {
+            int size = (int)GetProfileInt("Printer", sizeName, -1);
+            // A printer record is a few kilobytes; anything far beyond is not ours.
+            if (size <= 0 || size > 0x100000) return nullptr;
+            HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+            if (!handle) return nullptr;
+            void* data = GlobalLock(handle);
+            BOOL read = data && GetProfileData("Printer", dataName, data, size, HKEY_CURRENT_USER);
+            if (data) GlobalUnlock(handle);
+            if (!read || !valid(handle, size)) {
+                GlobalFree(handle);
+                return nullptr;
+            }
+            return handle;
+        };
+        HGLOBAL devMode = readBlock("DEVMODESIZE", "DEVMODE", DevModeIsConsistent);
+        HGLOBAL devNames = readBlock("DEVNAMESSIZE", "DEVNAMES", DevNamesIsConsistent);
+        if (devMode && devNames) {
+            SelectPrinter(devNames, devMode, TRUE);
+            CDC dc;
+            if (!CreatePrinterDC(dc)) SelectPrinter(nullptr, nullptr, TRUE);
+        } else {
+            if (devMode) GlobalFree(devMode);
+            if (devNames) GlobalFree(devNames);
+        }
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::UpdatePrinterSettings() {
+    DEF_TRY("CLeafmarkApp::UpdatePrinterSettings")
+        PRINTDLGA pd = {};
+        pd.lStructSize = sizeof pd;
+        HDC dc = nullptr;
+        if (GetPrinterDeviceDefaults(&pd)) {
+            dc = CreatePrinterDCFromHandles(pd.hDevNames, pd.hDevMode);
+        }
+        if (dc) {
+            m_PrinterResolution = CSize(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
+            m_PaperSize = CSize(GetDeviceCaps(dc, PHYSICALWIDTH), GetDeviceCaps(dc, PHYSICALHEIGHT));
+            m_PhysicalOffset = CPoint(GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY));
+            m_PaperSizeMM = CSize(GetDeviceCaps(dc, HORZSIZE), GetDeviceCaps(dc, VERTSIZE));
+            DeleteDC(dc);
+        } else {
+            // No printer: US Letter at the screen's usual 96 dots per inch.
+            m_PrinterResolution = CSize(96, 96);
+            m_PaperSize = CSize(Round(96 * 8.5), Round(96 * 11.0));
+            m_PhysicalOffset = CPoint(0, 0);
+            m_PaperSizeMM = CSize(Round(215.9), Round(279.4));
+        }
+        if (m_PrinterResolution.cx == 0 || m_PrinterResolution.cy == 0) m_PrinterResolution = CSize(96, 96);
+        if (m_PaperSize.cx == 0 || m_PaperSize.cy == 0)
+            m_PaperSize = CSize(Round(m_PrinterResolution.cx * 8.5), Round(m_PrinterResolution.cy * 11.0));
+        if (m_PaperSizeMM.cx == 0 || m_PaperSizeMM.cy == 0) m_PaperSizeMM = CSize(216, 279);
+
+        CPtrList documents;
+        GetDocumentsList(documents);
+        for (POSITION pos = documents.GetHeadPosition(); pos;) {
+            CLeafmarkDoc* doc = dynamic_cast<CLeafmarkDoc*>((CDocument*)documents.GetNext(pos));
+            if (doc) doc->UpdatePrinterSettings();
+        }
+    DEF_CATCH_VOID
+}
+
+BOOL CLeafmarkApp::GetProfileData(LPCTSTR section, LPCTSTR valueName, void* buffer, int size, HKEY root) {
+    DEF_TRY("CLeafmarkApp::GetProfileData")
+        if (!buffer || size < 0) return FALSE;
+        CString path;
+        path.Format("SOFTWARE\\%s\\%s\\%s", m_pszRegistryKey, m_pszProfileName, section);
+        HKEY key = OpenRegKey(root, path, KEY_READ, true);
+        if (!key) return FALSE;
+        DWORD len = (DWORD)size;
+        LONG rc = RegQueryValueExA(key, valueName, nullptr, nullptr, (BYTE*)buffer, &len);
+        RegCloseKey(key);
+        return rc == ERROR_SUCCESS;
+    DEF_CATCH(FALSE)
+}
+
+BOOL CLeafmarkApp::WriteProfileData(LPCTSTR section, LPCTSTR valueName, const void* data, int size, HKEY root) {
+    DEF_TRY("CLeafmarkApp::WriteProfileData")
+        if (!data || size < 0) return FALSE;
+        CString path;
+        path.Format("SOFTWARE\\%s\\%s\\%s", m_pszRegistryKey, m_pszProfileName, section);
+        HKEY key = OpenRegKey(root, path, KEY_WRITE, true);
+        if (!key) return FALSE;
+        LONG rc = RegSetValueExA(key, valueName, 0, REG_BINARY, (const BYTE*)data, (DWORD)size);
+        RegCloseKey(key);
+        return rc == ERROR_SUCCESS;
+    DEF_CATCH(FALSE)
+}
+
+BOOL CLeafmarkApp::DeleteProfileSection(LPCTSTR section, HKEY root) {
+    DEF_TRY("CLeafmarkApp::DeleteProfileSection")
+        CString path;
+        path.Format("SOFTWARE\\%s\\%s", m_pszRegistryKey, m_pszProfileName);
+        HKEY key = OpenRegKey(root, path, KEY_ALL_ACCESS, false);
+        if (!key) return FALSE;
+        bool ok = DeleteKeyTree(key, section);
+        RegCloseKey(key);
+        return ok;
+    DEF_CATCH(FALSE)
+}
+
+CString CLeafmarkApp::GetProgramDir() {
+    DEF_TRY("CLeafmarkApp::GetProgramDir")
+        return ExtractFilePath(m_pszHelpFilePath);
+    DEF_CATCH(CString())
+}
+
+CString CLeafmarkApp::GetTemplateDir() {
+    DEF_TRY("CLeafmarkApp::GetTemplateDir")
+        return GetProgramDir() + "Templates";
+    DEF_CATCH(CString())
+}
+
+void CLeafmarkApp::GetDocumentsList(CPtrList& documents) {
+    DEF_TRY("CLeafmarkApp::GetDocumentsList")
+        for (POSITION tpos = GetFirstDocTemplatePosition(); tpos;) {
+            CDocTemplate* tmpl = GetNextDocTemplate(tpos);
+            for (POSITION dpos = tmpl->GetFirstDocPosition(); dpos;) documents.AddTail(tmpl->GetNextDoc(dpos));
+        }
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::RunFileNew() { CWinApp::OnFileNew(); }
+
+void CLeafmarkApp::CreateEmptyDoc(BOOL autoCreated) {
+    DEF_TRY("CLeafmarkApp::CreateEmptyDoc")
+        m_nCreationMode = CREATE_EMPTY;
+        m_bAutoCreated = autoCreated;
+        RunFileNew();
+        if (!autoCreated) DeleteAutoCreatedDocs();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::CreateDocFromTemplate(LPCTSTR path) {
+    DEF_TRY("CLeafmarkApp::CreateDocFromTemplate")
+        m_nCreationMode = CREATE_FROM_TEMPLATE;
+        m_strTemplatePath = path;
+        RunFileNew();
+        DeleteAutoCreatedDocs();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::CreateDocFromImage(LPCTSTR path) {
+    DEF_TRY("CLeafmarkApp::CreateDocFromImage")
+        m_nCreationMode = CREATE_FROM_IMAGE;
+        m_strImagePath = path;
+        RunFileNew();
+        DeleteAutoCreatedDocs();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::DeleteAutoCreatedDocs() {
+    DEF_TRY("CLeafmarkApp::DeleteAutoCreatedDocs")
+        CPtrList documents;
+        GetDocumentsList(documents);
+        for (POSITION pos = documents.GetHeadPosition(); pos;) {
+            CLeafmarkDoc* doc = dynamic_cast<CLeafmarkDoc*>((CDocument*)documents.GetNext(pos));
+            if (doc && doc->IsAutoCreated() && doc->IsEmpty() && !doc->IsModified()) doc->OnCloseDocument();
+        }
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::OnAppAbout() {
+    DEF_TRY("CLeafmarkApp::OnAppAbout")
+        CAboutDlg about;
+        about.DoModal();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::OnFilePrintSetup() {
+    DEF_TRY("CLeafmarkApp::OnFilePrintSetup")
+        CWinApp::OnFilePrintSetup();
+        UpdatePrinterSettings();
+    DEF_CATCH_VOID
+}

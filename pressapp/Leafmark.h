@@ -1,0 +1,89 @@
+// CLeafmarkApp: the one application object. Starts the program in a fixed order, owns the
+// registry root of every setting and the fixed-size binary settings records, keeps the metrics
+// of the current printer, parks the source of the next new document for CLeafmarkDoc, and saves
+// the printer choice at exit.
+#pragma once
+#include "fw.h"
+
+class LBitmapBase;
+class LBitmapList;
+
+// Source kind of the next new document (read by CLeafmarkDoc::OnNewDocument).
+enum CreationMode {
+    CREATE_EMPTY = 0,
+    CREATE_FROM_TEMPLATE = 1,
+    CREATE_FROM_IMAGE = 2,
+    CREATE_FROM_BITMAP = 3,
+    CREATE_FROM_IMAGE_CHANGED = 4,
+    CREATE_FROM_BITMAPLIST = 5,
+    CREATE_FROM_PAGES = 6,
+};
+
+// The clipboard format of the print-job hand-over ("Pressline GetFiles").
+extern UINT g_nGetFilesClipboardFormat;
+// The system default locale, kept at the end of the start.
+extern LCID g_SystemDefaultLCID;
+
+class CLeafmarkApp : public CWinApp {
+public:
+    CLeafmarkApp();
+
+    BOOL InitInstance() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    int ExitInstance() override;
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
+
+    // Fixed-size binary settings below HKEY\SOFTWARE\<registry key>\<profile name>\<section>.
+    // A stored value longer than `size` fails; a shorter one fills only its own length.
+    BOOL GetProfileData(LPCTSTR section, LPCTSTR valueName, void* buffer, int size, HKEY root);
+    BOOL WriteProfileData(LPCTSTR section, LPCTSTR valueName, const void* data, int size, HKEY root);
+    // Deletes a section key with everything below it.
+    BOOL DeleteProfileSection(LPCTSTR section, HKEY root);
+
+    // Selects the printer stored under "Printer" when both of its records are present and sound.
+    void RestorePrinter();
+    void UpdatePrinterSettings();
+    CString GetTemplateDir();
+    // The folder of the program file, with its trailing backslash.
+    CString GetProgramDir();
+    void GetDocumentsList(CPtrList& documents);
+
+    int GetCreationMode() const { return m_nCreationMode; }
+    BOOL GetAutoCreated() const { return m_bAutoCreated; }
+    CSize GetPrinterResolution() const { return m_PrinterResolution; }
+    CSize GetPaperSize() const { return m_PaperSize; }
+    CPoint GetPhysicalOffset() const { return m_PhysicalOffset; }
+    CSize GetPaperSizeMM() const { return m_PaperSizeMM; }
+
+    // Document creation entry points (each parks its source, then runs the framework's File New).
+    void CreateEmptyDoc(BOOL autoCreated);
+    void CreateDocFromTemplate(LPCTSTR path);
+    void CreateDocFromImage(LPCTSTR path);
+    void DeleteAutoCreatedDocs();
+
+    // Creation sources, valid only during one creation call.
+    CString m_strTemplatePath;
+    CString m_strImagePath;
+    LBitmapBase* m_pSourceBitmap = nullptr;
+    CPoint m_ImagePosition;
+    CPtrList* m_pPagesList = nullptr;
+    LBitmapList* m_pBitmapList = nullptr;
+    const CString* m_pTitle = nullptr;
+
+protected:
+    void OnAppAbout();
+    void OnFilePrintSetup();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void RunFileNew();
+
+    int m_nCreationMode = CREATE_EMPTY;
+    BOOL m_bAutoCreated = FALSE;
+    CSize m_PrinterResolution;
+    CSize m_PaperSize;
+    CPoint m_PhysicalOffset;
+    CSize m_PaperSizeMM;
+};
+
+CLeafmarkApp* GetLeafmarkApp();
