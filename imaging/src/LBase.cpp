@@ -4,7 +4,7 @@
 #include <wincodec.h>
 
 namespace {
-// The one piece of process-wide state: whether long operations report their progress.
+// The only process-wide state: whether long operations report their progress.
 std::atomic<bool> g_statusCallBack{false};
 }
 

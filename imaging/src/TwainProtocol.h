@@ -1,4 +1,4 @@
-// The parts of the TWAIN protocol (TWAIN specification 1.x, Windows) that acquisition uses:
+// The parts of the TWAIN protocol (TWAIN 1.x on Windows) that acquisition uses:
 // structures packed to 2 bytes, the source manager entry point and the codes.
 #pragma once
 #include <windows.h>

@@ -369,7 +369,7 @@ int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int
             memcpy(&cand[0][1], raw.data(), rowBytes);
             best = cand[0].data();
         } else {
-            // Heuristic of the PNG specification: the filter with the least sum of absolute
+            // The PNG standard's heuristic: the filter with the least sum of absolute
             // (signed) differences.
             uint64_t bestSum = ~0ull;
             best = nullptr;
