@@ -4,16 +4,17 @@
 #include <gtest/gtest.h>
 #include <commctrl.h>
 #include <functional>
+#include <atomic>
 #include <thread>
 
 using namespace testimg;
 
 namespace {
 
-// Polls for this process's dialog with the title (up to 30 s).
-HWND WaitForDialog(const char* title)
+// Polls for this process's dialog with the title (up to 30 s, or until `over`).
+HWND WaitForDialog(const char* title, const std::atomic<bool>& over)
 {
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 1500 && !over; ++i) {
         HWND w = nullptr;
         while ((w = FindWindowExA(nullptr, w, "#32770", title)) != nullptr) {
             DWORD pid = 0;
@@ -29,12 +30,14 @@ HWND WaitForDialog(const char* title)
 // Runs `user` on another thread against the dialog while DoModal runs here.
 int RunDialog(LDialog& dialog, int kind, const char* title, std::function<void(HWND)> user)
 {
+    std::atomic<bool> over{false};
     std::thread t([&] {
-        HWND dlg = WaitForDialog(title);
+        HWND dlg = WaitForDialog(title, over);
         if (dlg)
             user(dlg);
     });
     int rc = dialog.DoModal(nullptr, kind);
+    over = true;
     t.join();
     return rc;
 }
