@@ -20,18 +20,6 @@ const char kProfileName[] = "Pressline 1.10";
 const char kResourceLibrary[] = "pressapp.eng";
 const UINT kIdsCantLoadResourceDll = 1;
 
-// The last words of a process that meets a hardware fault: one error-log entry, then the
-// system's default handling ends the process.
-LONG WINAPI LogUnhandledFault(EXCEPTION_POINTERS* info) {
-    char text[160];
-    const EXCEPTION_RECORD* record = info ? info->ExceptionRecord : nullptr;
-    wsprintfA(text, "Unhandled exception 0x%08lX at address %p",
-              record ? (unsigned long)record->ExceptionCode : 0ul,
-              record ? record->ExceptionAddress : nullptr);
-    WriteErrorLog(text);
-    return EXCEPTION_CONTINUE_SEARCH;
-}
-
 HKEY OpenRegKey(HKEY root, const CString& path, REGSAM access, bool create) {
     HKEY key = nullptr;
     LONG rc = create ? RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key, nullptr)
@@ -95,6 +83,16 @@ HDC CreatePrinterDCFromHandles(HGLOBAL devNames, HGLOBAL devMode) {
 }
 
 }  // namespace
+
+LONG WINAPI LogUnhandledFault(EXCEPTION_POINTERS* info) {
+    char text[160];
+    const EXCEPTION_RECORD* record = info ? info->ExceptionRecord : nullptr;
+    wsprintfA(text, "Unhandled exception 0x%08lX at address %p",
+              record ? (unsigned long)record->ExceptionCode : 0ul,
+              record ? record->ExceptionAddress : nullptr);
+    WriteErrorLog(text);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
 
 CLeafmarkApp theApp;
 

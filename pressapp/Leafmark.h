@@ -87,3 +87,8 @@ private:
 };
 
 CLeafmarkApp* GetLeafmarkApp();
+
+// The process's unhandled-exception filter: the last words of a process that meets a hardware
+// fault (which the guards cannot catch) are one error-log entry; then the system's default
+// handling ends the process.
+LONG WINAPI LogUnhandledFault(EXCEPTION_POINTERS* info);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "Leafmark.h"
 #include "MainFrm.h"
+#include "UtilFn.h"
 
 // The settings routines of the application object against the real registry, below a key of
 // the test's own.
@@ -99,4 +100,18 @@ TEST_F(ProfileDataTest, StoredPrinterRecordsThatDisagreeWithTheirSizesAreNotUsed
     app->RestorePrinter();
     EXPECT_EQ(nullptr, app->m_hDevMode);
     EXPECT_EQ(nullptr, app->m_hDevNames);
+}
+
+TEST(UnhandledFault, LeavesAnErrorLogEntryAndLetsTheSystemEndTheProcess) {
+    EXCEPTION_RECORD record = {};
+    record.ExceptionCode = 0xC0DE5EED;  // unique to this test, so a parallel run's entries don't matter
+    record.ExceptionAddress = (void*)0x1234;
+    EXCEPTION_POINTERS info = {&record, nullptr};
+    EXPECT_EQ(EXCEPTION_CONTINUE_SEARCH, LogUnhandledFault(&info));
+
+    CFile log;
+    ASSERT_TRUE(log.Open(GetErrorLogPath(), CFile::modeRead | CFile::shareDenyNone));
+    std::string text((size_t)log.GetLength(), '\0');
+    log.Read(&text[0], (UINT)text.size());
+    EXPECT_NE(std::string::npos, text.find("Unhandled exception 0xC0DE5EED at address")) << text;
 }

@@ -586,15 +586,14 @@ BOOL CALLBACK CollectName(HMODULE, LPCSTR, LPSTR name, LONG_PTR out) {
     return TRUE;
 }
 
-TEST(ProgramFile, HoldsOnlyItsStartMessageIconAndVersion) {
+TEST(ProgramFile, HoldsOnlyItsStartMessageAndIcon) {
     if (GetFileAttributesA("pressapp.exe") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "pressapp.exe not built";
     DataModule exe("pressapp.exe");
     ASSERT_NE(nullptr, exe.get());
     std::vector<ULONG_PTR> types;
     EnumResourceTypesA(exe.get(), CollectType, (LONG_PTR)&types);
     std::sort(types.begin(), types.end());
-    const std::vector<ULONG_PTR> expected = {(ULONG_PTR)RT_ICON, (ULONG_PTR)RT_STRING, (ULONG_PTR)RT_GROUP_ICON,
-                                             (ULONG_PTR)RT_VERSION};
+    const std::vector<ULONG_PTR> expected = {(ULONG_PTR)RT_ICON, (ULONG_PTR)RT_STRING, (ULONG_PTR)RT_GROUP_ICON};
     EXPECT_EQ(expected, types);
     std::vector<ULONG_PTR> blocks;
     EnumResourceNamesA(exe.get(), RT_STRING, CollectName, (LONG_PTR)&blocks);
