@@ -59,10 +59,12 @@ e2e_assert_eq "$(gt send-command --hwnd "$hwnd" --id 999 --wait | e2e_field resu
 
 # A message box: unexpected while waiting for something else, then read and answered.
 gt send-command --hwnd "$hwnd" --id 102 >/dev/null
-out=$(gt wait-window --class GuitoolFixture --title never --fail-on-msgbox --timeout 20000 2>&1)
+out=$(gt wait-window --class GuitoolFixture --title never --pid "$pid" --fail-on-msgbox --timeout 20000 2>&1)
 rc=$?
 e2e_assert_eq "$rc" "1" "an unexpected message box fails the wait"
 e2e_assert_match "$out" 'unexpected message box of guitool_fixture.exe: caption "Fixture box"' "the failure names the box"
+out=$(gt wait-window --class GuitoolFixture --title never --image other.exe --fail-on-msgbox --timeout 500 2>&1)
+e2e_assert_match "$out" 'timed out after 500 ms' "a box of another program does not end the wait"
 out=$(gt wait-msgbox --image guitool_fixture.exe --timeout 10000)
 e2e_assert_eq "$(e2e_field title <<<"$out")" "Fixture box" "message box caption"
 e2e_assert_eq "$(e2e_field text <<<"$out")" $'Fixture message\nsecond line' "message box text"

@@ -206,16 +206,21 @@ void PrintMessageBox(HWND box) {
 }
 
 // Polls `done` every 50 ms until it holds or --timeout passes. With --fail-on-msgbox a message box
-// other than `except` ends the wait as a failure (reported here). Returns kOk, or kCheckFailed with
-// `timedOut` set when the time ran out (the caller reports that).
-int Poll(const Args& args, HWND except, const std::function<bool()>& done, bool& timedOut) {
+// ends the wait as a failure (reported here): a box of the process named by --pid or --image (or
+// of the process of `window`, which itself never counts), or of any process when none is named;
+// dialogs of other programs on the same desktop are then no concern of the wait. Returns kOk, or
+// kCheckFailed with `timedOut` set when the time ran out (the caller reports that).
+int Poll(const Args& args, HWND window, const std::function<bool()>& done, bool& timedOut) {
     timedOut = false;
     bool failOnBox = args.Has("fail-on-msgbox");
+    DWORD pid = static_cast<DWORD>(args.GetNumberOr("pid", 0));
+    if (!pid && window) GetWindowThreadProcessId(window, &pid);
+    std::string image = args.Get("image");
     DWORD start = GetTickCount();
     for (;;) {
         if (done()) return kOk;
         if (failOnBox) {
-            HWND box = FindMessageBox(except, 0, "");
+            HWND box = FindMessageBox(window, pid, image);
             if (box) return ReportUnexpectedMessageBox(box);
         }
         if (GetTickCount() - start >= args.TimeoutMs()) {

@@ -92,7 +92,8 @@ int CmdWaitExit(const Args& args);
 int CmdScreenshot(const Args& args);
 
 // Shared with the window commands: the first visible top-level dialog box (class "#32770") other
-// than `except`, or null. Used by --fail-on-msgbox while waiting for something else.
+// than `except`, of process `pid` and of image `image` where these are given, or null. Used by
+// --fail-on-msgbox while waiting for something else.
 HWND FindMessageBox(HWND except, DWORD pid, const std::string& image);
 int ReportUnexpectedMessageBox(HWND box);
 // Resolves --hwnd, or the first top-level window matching --class/--title/--pid/--image.
