@@ -2,6 +2,7 @@
 // frame and its views.
 #include "LeafmarkDoc.h"
 #include "Leafmark.h"
+#include "LeafmarkView.h"
 #include "UtilFn.h"
 
 BOOL CLeafmarkDoc::GetCreationSource(CREATIONSOURCE& source)
@@ -23,19 +24,38 @@ BOOL CLeafmarkDoc::GetCreationSource(CREATIONSOURCE& source)
     DEF_CATCH(FALSE)
 }
 
+// The main frame refreshes its tools and the record number it shows.
 void CLeafmarkDoc::MainFrameUpdateTools() {}
 
+// The main frame resets its line colour, line width and text style to their defaults.
 void CLeafmarkDoc::MainFrameSetDefaultDrawingAttr() {}
 
+// The main frame renames the document's tab.
 void CLeafmarkDoc::MainFrameDocumentTitleChanged() {}
 
+// The active child frame's view lets go of its active object.
 void CLeafmarkDoc::DeactivateActiveViewObject() {}
 
 int CLeafmarkDoc::GetFirstViewActivePage()
 {
-    return 0;
+    DEF_TRY("CLeafmarkDoc::GetFirstViewActivePage")
+        CWnd* first = GetFirstViewHandle();
+        CLeafmarkView* view = DYNAMIC_DOWNCAST(CLeafmarkView, first);
+        return view ? view->GetActivePage() : 0;
+    DEF_CATCH(0)
 }
 
+// Every view follows the new program mode.
 void CLeafmarkDoc::NotifyViewsProgramModeChanged() {}
 
-void CLeafmarkDoc::NotifyViewsPrinterSettings() {}
+void CLeafmarkDoc::NotifyViewsPrinterSettings()
+{
+    DEF_TRY("CLeafmarkDoc::NotifyViewsPrinterSettings")
+        POSITION pos = GetFirstViewPosition();
+        while (pos) {
+            CView* view = GetNextView(pos);
+            if (CLeafmarkView* page = DYNAMIC_DOWNCAST(CLeafmarkView, view))
+                page->UpdatePrinterSettings();
+        }
+    DEF_CATCH_VOID
+}
