@@ -17,6 +17,7 @@
 #include "fwthread.h"
 #include "fwwinapp.h"
 #include "fwframe.h"
+#include "fwbar.h"
 #include "fwdoc.h"
 #include "fwview.h"
 #include "fwdoctempl.h"

@@ -17,6 +17,7 @@ class CView;
 class CDocument;
 class CDocTemplate;
 class CMDIChildWnd;
+class CControlBar;
 
 struct CCreateContext {
     CRuntimeClass* m_pNewViewClass = nullptr;
@@ -65,6 +66,21 @@ public:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    // Control bars (fwbar.h). EnableDocking creates the dock bars of the sides named by the
+    // CBRS_ALIGN_ flags. DockControlBar docks a bar at the dock bar nDockBarID (0: the first
+    // side the bar allows), in the row and place lpRect (screen coordinates) points at.
+    void EnableDocking(DWORD dwDockStyle);
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, const RECT* lpRect = nullptr);
+    // Shows or hides the bar; bDelay leaves the layout to the next idle time.
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    CControlBar* GetControlBar(UINT nID);
+    // Writes each bar's id, visibility, side, row and place under "<profile>-Bar<n>" and their
+    // count under "<profile>-Summary" in the application's registry (or INI file).
+    void SaveBarState(const char* lpszProfileName) const;
+    // Restores what SaveBarState wrote; bars it does not name, and values it cannot read,
+    // stay as they are.
+    void LoadBarState(const char* lpszProfileName);
 
     BOOL m_bAutoMenuEnable = TRUE;     // menu commands without a handler are disabled
     CString m_strTitle;                // the application part of the window title

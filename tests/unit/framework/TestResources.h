@@ -30,3 +30,12 @@
 #define IDC_COMBOEDIT 1009
 #define IDC_LIST 1010
 #define IDC_AFTER 1011
+
+// Control bars.
+#define IDR_TESTBAR 400       // toolbar resource (type 241) and its bitmap
+#define IDD_TESTBAR 401       // a dialog bar
+#define ID_BAR_A 40100        // check-group buttons A and B
+#define ID_BAR_B 40101
+#define ID_BAR_C 40102        // disabled by its update handler
+#define ID_BAR_DROP 40103     // drop-down button
+#define ID_BAR_DLGBUTTON 40104
