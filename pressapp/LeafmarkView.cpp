@@ -1,7 +1,444 @@
 #include "LeafmarkView.h"
+#include <cstdlib>
+#include "LeafmarkDoc.h"
+#include "MyProcs.h"
+#include "UtilFn.h"
+#include "ViewHandle.h"
+#include "resource.h"
 
 IMPLEMENT_DYNCREATE(CLeafmarkView, CScrollView)
 
-CLeafmarkView::CLeafmarkView() {}
+BEGIN_MESSAGE_MAP(CLeafmarkView, CScrollView)
+    ON_WM_CREATE()
+    ON_COMMAND(ID_TOOLBAR_FIT_TO_WINDOW, OnToolbarFitToWindow)
+    ON_COMMAND(ID_TOOLBAR_FORMVIEW, OnToolbarFormview)
+    ON_UPDATE_COMMAND_UI(ID_TOOLBAR_FORMVIEW, OnUpdateToolbarFormview)
+    ON_CBN_SELCHANGE(IDC_COMBO_SCALE, OnSelchangeComboScale)
+END_MESSAGE_MAP()
 
-void CLeafmarkView::OnDraw(CDC*) {}
+HCURSOR CLeafmarkView::s_hClassCursor = nullptr;
+
+namespace {
+
+// The unit scale used while the view has no document: the program's default.
+const double kDefaultUnitScale = 1e-5;
+
+// Page to view along one axis: times n for n > 0, divided by |n| (truncating) otherwise.
+inline int PageToViewAxis(int p, int n)
+{
+    return n > 0 ? p * n : p / -n;
+}
+
+inline int ViewToPageAxis(int v, int n)
+{
+    return n > 0 ? v / n : v * -n;
+}
+
+} // namespace
+
+CLeafmarkView::CLeafmarkView()
+    : m_pProgramMode(nullptr),
+      m_pObjectsList(nullptr),
+      m_nViewScale(1),
+      m_nActivePage(0),
+      m_bButtonDown(0),
+      m_pMouseObject(nullptr),
+      m_pContextMenu(nullptr),
+      m_pActiveObject(nullptr),
+      m_ScreenResolution(96, 96),
+      m_ViewExtent(0, 0, 0, 0),
+      m_PrinterResolution(0, 0),
+      m_PageExtent(0, 0),
+      m_PrintableOrigin(0, 0),
+      m_PrintableSize(0, 0),
+      m_UnerasePreview(0, 0, 0, 0),
+      m_PrevUnerasePreview(0, 0, 0, 0),
+      m_bFormView(1)
+{
+    m_pProgramMode = MainFrameProgramModePtr();
+}
+
+CLeafmarkView::~CLeafmarkView()
+{
+    DEF_TRY("CLeafmarkView::~CLeafmarkView")
+        delete m_pContextMenu;
+        m_pContextMenu = nullptr;
+    DEF_CATCH_VOID
+}
+
+CLeafmarkDoc* CLeafmarkView::GetDocument() const
+{
+    return static_cast<CLeafmarkDoc*>(m_pDocument);
+}
+
+// --- Conversions ---------------------------------------------------------------------------
+
+void CLeafmarkView::UnitToPage(POINT* pt)
+{
+    DEF_TRY("CLeafmarkView::UnitToPage")
+        if (!pt)
+            return;
+        CPoint res = GetCurrentResolution();
+        double scale = GetDocument() ? GetDocument()->GetUnitScale() : kDefaultUnitScale;
+        pt->x = Round(res.x * (pt->x * scale));
+        pt->y = Round(res.y * (pt->y * scale));
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::UnitToPage(RECT* rc)
+{
+    DEF_TRY("CLeafmarkView::UnitToPage")
+        if (!rc)
+            return;
+        UnitToPage(reinterpret_cast<POINT*>(&rc->left));
+        UnitToPage(reinterpret_cast<POINT*>(&rc->right));
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::PageToUnit(POINT* pt)
+{
+    DEF_TRY("CLeafmarkView::PageToUnit")
+        if (!pt)
+            return;
+        CPoint res = GetCurrentResolution();
+        double scale = GetDocument() ? GetDocument()->GetUnitScale() : kDefaultUnitScale;
+        // Without a resolution or a scale there are no document units to give.
+        if (res.x <= 0 || res.y <= 0 || !(scale > 0))
+            return;
+        pt->x = Round(pt->x / (double)res.x / scale);
+        pt->y = Round(pt->y / (double)res.y / scale);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::PageToUnit(RECT* rc)
+{
+    DEF_TRY("CLeafmarkView::PageToUnit")
+        if (!rc)
+            return;
+        PageToUnit(reinterpret_cast<POINT*>(&rc->left));
+        PageToUnit(reinterpret_cast<POINT*>(&rc->right));
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::PageToView(POINT* pt)
+{
+    DEF_TRY("CLeafmarkView::PageToView")
+        if (!pt)
+            return;
+        pt->x = PageToViewAxis(pt->x, m_nViewScale);
+        pt->y = PageToViewAxis(pt->y, m_nViewScale);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::PageToView(RECT* rc)
+{
+    DEF_TRY("CLeafmarkView::PageToView")
+        if (!rc)
+            return;
+        PageToView(reinterpret_cast<POINT*>(&rc->left));
+        PageToView(reinterpret_cast<POINT*>(&rc->right));
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::ViewToPage(POINT* pt)
+{
+    DEF_TRY("CLeafmarkView::ViewToPage")
+        if (!pt)
+            return;
+        pt->x = ViewToPageAxis(pt->x, m_nViewScale);
+        pt->y = ViewToPageAxis(pt->y, m_nViewScale);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::ViewToPage(RECT* rc)
+{
+    DEF_TRY("CLeafmarkView::ViewToPage")
+        if (!rc)
+            return;
+        ViewToPage(reinterpret_cast<POINT*>(&rc->left));
+        ViewToPage(reinterpret_cast<POINT*>(&rc->right));
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::PageToClient(POINT* pt)
+{
+    DEF_TRY("CLeafmarkView::PageToClient")
+        if (!pt)
+            return;
+        CPoint scroll = GetSafeHwnd() ? GetScrollPosition() : CPoint(0, 0);
+        pt->x = PageToViewAxis(pt->x, m_nViewScale) - scroll.x;
+        pt->y = PageToViewAxis(pt->y, m_nViewScale) - scroll.y;
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::PageToClient(RECT* rc)
+{
+    DEF_TRY("CLeafmarkView::PageToClient")
+        if (!rc)
+            return;
+        PageToClient(reinterpret_cast<POINT*>(&rc->left));
+        PageToClient(reinterpret_cast<POINT*>(&rc->right));
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::ClientToPage(POINT* pt)
+{
+    DEF_TRY("CLeafmarkView::ClientToPage")
+        if (!pt)
+            return;
+        CPoint scroll = GetSafeHwnd() ? GetScrollPosition() : CPoint(0, 0);
+        pt->x = ViewToPageAxis(pt->x + scroll.x, m_nViewScale);
+        pt->y = ViewToPageAxis(pt->y + scroll.y, m_nViewScale);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::ClientToPage(RECT* rc)
+{
+    DEF_TRY("CLeafmarkView::ClientToPage")
+        if (!rc)
+            return;
+        ClientToPage(reinterpret_cast<POINT*>(&rc->left));
+        ClientToPage(reinterpret_cast<POINT*>(&rc->right));
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::ViewToClient(POINT* pt)
+{
+    DEF_TRY("CLeafmarkView::ViewToClient")
+        if (!pt)
+            return;
+        CPoint scroll = GetSafeHwnd() ? GetScrollPosition() : CPoint(0, 0);
+        pt->x -= scroll.x;
+        pt->y -= scroll.y;
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::ViewToClient(RECT* rc)
+{
+    DEF_TRY("CLeafmarkView::ViewToClient")
+        if (!rc)
+            return;
+        ViewToClient(reinterpret_cast<POINT*>(&rc->left));
+        ViewToClient(reinterpret_cast<POINT*>(&rc->right));
+    DEF_CATCH_VOID
+}
+
+CPoint CLeafmarkView::GetCurrentResolution()
+{
+    DEF_TRY("CLeafmarkView::GetCurrentResolution")
+        if (!m_bFormView)
+            return CPoint(m_ScreenResolution.cx, m_ScreenResolution.cy);
+        CPoint res(0, 0);
+        if (!GetPageResolution(m_nActivePage, res))
+            return CPoint(0, 0);
+        return res;
+    DEF_CATCH(CPoint(0, 0))
+}
+
+double CLeafmarkView::GetFontScaleFactor()
+{
+    DEF_TRY("CLeafmarkView::GetFontScaleFactor")
+        if (m_ScreenResolution.cy <= 0)
+            return 0.0;
+        double f = GetCurrentResolution().y / (double)m_ScreenResolution.cy;
+        return m_nViewScale > 0 ? f * m_nViewScale : f / -m_nViewScale;
+    DEF_CATCH(0.0)
+}
+
+CRect CLeafmarkView::GetImageRect()
+{
+    DEF_TRY("CLeafmarkView::GetImageRect")
+        CPoint size = GetPageSize();
+        CRect rect(0, 0, size.x, size.y);
+        PageToClient(&rect);
+        return rect;
+    DEF_CATCH(CRect(0, 0, 0, 0))
+}
+
+// --- Page access -----------------------------------------------------------------------------
+
+LBitmapBase* CLeafmarkView::GetPageBitmap()
+{
+    DEF_TRY("CLeafmarkView::GetPageBitmap")
+        PAGEINFO* page = GetDocument() ? GetDocument()->GetPageInfo(m_nActivePage) : nullptr;
+        return page ? &page->m_Image : nullptr;
+    DEF_CATCH(nullptr)
+}
+
+CPoint CLeafmarkView::GetPageBitmapPos()
+{
+    DEF_TRY("CLeafmarkView::GetPageBitmapPos")
+        PAGEINFO* page = GetDocument() ? GetDocument()->GetPageInfo(m_nActivePage) : nullptr;
+        return page ? page->m_ImagePos : CPoint(0, 0);
+    DEF_CATCH(CPoint(0, 0))
+}
+
+void CLeafmarkView::SetPageBitmapPos(CPoint pos)
+{
+    DEF_TRY("CLeafmarkView::SetPageBitmapPos")
+        PAGEINFO* page = GetDocument() ? GetDocument()->GetPageInfo(m_nActivePage) : nullptr;
+        if (page)
+            page->m_ImagePos = pos;
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::SetPageBitmapPos(int x, int y)
+{
+    SetPageBitmapPos(CPoint(x, y));
+}
+
+BOOL CLeafmarkView::IsPageImageAvailable()
+{
+    DEF_TRY("CLeafmarkView::IsPageImageAvailable")
+        LBitmapBase* image = GetPageBitmap();
+        return image && image->IsAllocated();
+    DEF_CATCH(FALSE)
+}
+
+CPoint CLeafmarkView::GetPageSize()
+{
+    DEF_TRY("CLeafmarkView::GetPageSize")
+        LBitmapBase* image = GetPageBitmap();
+        if (!image || !image->IsAllocated())
+            return CPoint(0, 0);
+        return CPoint(image->GetWidth(), image->GetHeight());
+    DEF_CATCH(CPoint(0, 0))
+}
+
+int CLeafmarkView::GetPageCount()
+{
+    DEF_TRY("CLeafmarkView::GetPageCount")
+        return GetDocument() ? GetDocument()->GetPageCount() : 0;
+    DEF_CATCH(0)
+}
+
+BOOL CLeafmarkView::GetPageResolution(int nPage, CPoint& resolution)
+{
+    DEF_TRY("CLeafmarkView::GetPageResolution")
+        PAGEINFO* page = GetDocument() ? GetDocument()->GetPageInfo(nPage) : nullptr;
+        if (!page)
+            return FALSE;
+        if (page->m_Image.IsAllocated())
+            resolution = CPoint(page->m_Image.GetXResolution(), page->m_Image.GetYResolution());
+        else
+            resolution = CPoint(m_ScreenResolution.cx, m_ScreenResolution.cy);
+        return TRUE;
+    DEF_CATCH(FALSE)
+}
+
+CRect CLeafmarkView::GetPrintableRect() const
+{
+    return CRect(m_PrintableOrigin.x, m_PrintableOrigin.y, m_PrintableOrigin.x + m_PrintableSize.cx,
+                 m_PrintableOrigin.y + m_PrintableSize.cy);
+}
+
+CSize CLeafmarkView::GetClientSize() const
+{
+    if (!GetSafeHwnd())
+        return CSize(0, 0);
+    CRect client;
+    GetClientRect(&client);
+    return client.Size();
+}
+
+// --- Page geometry and life ------------------------------------------------------------------
+
+void CLeafmarkView::UpdatePrinterSettings()
+{
+    DEF_TRY("CLeafmarkView::UpdatePrinterSettings")
+        PRINTERMETRICS metrics;
+        // Without a printer that gives a resolution the geometry stays as it was: a zero
+        // resolution would divide by zero.
+        if (GetPrinterMetrics(metrics) && metrics.resolution.cx > 0 && metrics.resolution.cy > 0) {
+            m_PrinterResolution = metrics.resolution;
+            CPoint res = GetCurrentResolution();
+            double fx = res.x / (double)m_PrinterResolution.cx;
+            double fy = res.y / (double)m_PrinterResolution.cy;
+            m_PageExtent = CSize(Round(metrics.paperSize.cx * fx), Round(metrics.paperSize.cy * fy));
+            m_PrintableOrigin = CPoint(Round(metrics.physicalOffset.x * fx), Round(metrics.physicalOffset.y * fy));
+            m_PrintableSize = CSize(Round((metrics.paperSizeMM.cx * res.x) / 25.4),
+                                    Round((metrics.paperSizeMM.cy * res.y) / 25.4));
+        }
+        UpdateScaleList();
+        SetViewScale(m_nViewScale);
+    DEF_CATCH_VOID
+}
+
+int CLeafmarkView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    DEF_TRY("CLeafmarkView::OnCreate")
+        if (CScrollView::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        if (GetDocument())
+            m_pObjectsList = GetDocument()->GetObjectsList(m_nActivePage);
+        ::SetClassLongPtrA(m_hWnd, GCLP_HBRBACKGROUND, (LONG_PTR)::GetSysColorBrush(COLOR_BTNFACE));
+        m_pContextMenu = new CMenu;
+        if (!m_pContextMenu->LoadMenu(IDR_VIEW_CONTEXT)) {
+            delete m_pContextMenu;
+            m_pContextMenu = nullptr;
+            return -1;
+        }
+        DragAcceptFiles(TRUE);
+        return 0;
+    DEF_CATCH(-1)
+}
+
+void CLeafmarkView::OnInitialUpdate()
+{
+    DEF_TRY("CLeafmarkView::OnInitialUpdate")
+        CScrollView::OnInitialUpdate();
+        UpdatePrinterSettings();
+        HDC screen = ::GetDC(nullptr);
+        if (screen) {
+            CSize res(::GetDeviceCaps(screen, LOGPIXELSX), ::GetDeviceCaps(screen, LOGPIXELSY));
+            ::ReleaseDC(nullptr, screen);
+            if (res.cx > 0 && res.cy > 0)
+                m_ScreenResolution = res;
+        }
+        ChildFrameUpdatePagesBar(GetPageCount());
+        MainFrameOnNewDocumentOpened();
+        FitImageToWindow();
+        SetClassCursor(s_hClassCursor);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::SetActivePage(int nPage)
+{
+    DEF_TRY("CLeafmarkView::SetActivePage")
+        if (nPage < 0 || nPage >= GetPageCount())
+            return;
+        m_pActiveObject = nullptr;
+        m_nActivePage = nPage;
+        m_pObjectsList = GetDocument()->GetObjectsList(nPage);
+        UpdatePrinterSettings();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    DEF_TRY("CLeafmarkView::OnActivateView")
+        if (bActivate) {
+            UpdateScaleList();
+            MainFrameDocumentActivated();
+        }
+        MainFrameUpdateTools();
+        CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::OnUpdate(CView*, LPARAM, CObject*)
+{
+    DEF_TRY("CLeafmarkView::OnUpdate")
+        UpdatePrinterSettings();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::SetClassCursor(HCURSOR hCursor)
+{
+    DEF_TRY("CLeafmarkView::SetClassCursor")
+        s_hClassCursor = hCursor;
+        // A class without a cursor would leave the pointer undefined over the view.
+        if (GetSafeHwnd() && hCursor)
+            ::SetClassLongPtrA(m_hWnd, GCLP_HCURSOR, (LONG_PTR)hCursor);
+    DEF_CATCH_VOID
+}

@@ -1,10 +1,174 @@
-// CLeafmarkView: shows one page of a CLeafmarkDoc and its overlay objects.
+// CLeafmarkView: shows one page of a CLeafmarkDoc (the active page) with its page image, its
+// erased areas, the grid and the overlay objects, at one of fifteen zoom steps.
+//
+// Coordinate spaces, all integer, y downwards, per axis:
+//   document  TEXTUNIT (the document's unit scale, inches per unit), from the page's corner;
+//   page      one pixel at GetCurrentResolution(): the active page image's resolution while
+//             form view is on, the screen's otherwise;
+//   view      page times the zoom n (n > 0) or page / |n| (n < 0, truncating): scroll space;
+//   client    view minus the scroll position.
+// The zoom (ViewScale) is 1..8 for n:1 and -2..-8 for 1:n; 0 and -1 are never stored.
+//
+// No resolution, zoom or grid step of zero or less ever reaches a division: a hardware
+// division fault would end the program, which the guards cannot catch.
 #pragma once
 #include "fw.h"
+#include "PageInfo.h"
+
+class CLeafmarkDoc;
+
+// The application's printer metrics the page geometry is derived from, in printer pixels
+// (resolution in dots per inch, printable size in millimetres).
+struct PRINTERMETRICS {
+    CSize resolution;
+    CSize paperSize;
+    CPoint physicalOffset;
+    CSize paperSizeMM;
+};
 
 class CLeafmarkView : public CScrollView {
     DECLARE_DYNCREATE(CLeafmarkView)
 public:
+    enum { SCALE_STEPS = 15 };
+
     CLeafmarkView();
+    ~CLeafmarkView() override;
+
+    CLeafmarkDoc* GetDocument() const;
+
+    // --- Conversions, in place; the rectangle forms convert both corners -------------------
+    void UnitToPage(POINT* pt);
+    void UnitToPage(RECT* rc);
+    void PageToUnit(POINT* pt);
+    void PageToUnit(RECT* rc);
+    void PageToView(POINT* pt);
+    void PageToView(RECT* rc);
+    void ViewToPage(POINT* pt);
+    void ViewToPage(RECT* rc);
+    void PageToClient(POINT* pt);
+    void PageToClient(RECT* rc);
+    void ClientToPage(POINT* pt);
+    void ClientToPage(RECT* rc);
+    void ViewToClient(POINT* pt);
+    void ViewToClient(RECT* rc);
+    // Dots per inch of page units; (0, 0) in form view when the active page cannot answer.
+    CPoint GetCurrentResolution();
+    // The factor text objects scale their fonts by on the screen; 0.0 when it cannot be formed.
+    double GetFontScaleFactor();
+    // The active page image's area as a client rectangle; empty when there is none.
+    CRect GetImageRect();
+
+    // --- Zoom -------------------------------------------------------------------------------
+    int GetViewScale() const { return m_nViewScale; }
+    void SetViewScale(int nScale);
+    // One step larger / smaller, then centred on `pt` (page units) when given.
+    void IncViewScale(const POINT* pt);
+    void DecViewScale(const POINT* pt);
+    // The zoom at which `rect` (page units) fills the window, centred on it.
+    void ZoomPageRect(const RECT& rect);
+    // Scrolls so that the page point (x, y) is at the centre of the window.
+    void SetPageCenterTo(int x, int y);
+    void FitImageToWindow();
+    void FitPageToWindow();
+    // The percentage of each of the fifteen steps at the current resolution.
+    void GetScaleList(int values[SCALE_STEPS]);
+    void UpdateScaleList();
+    static int ScaleToIndex(int nScale);
+    static int IndexToScale(int nIndex);
+
+    BOOL IsFormView() const { return m_bFormView; }
+    void OnToolbarFitToWindow();
+    void OnToolbarFormview();
+    void OnUpdateToolbarFormview(CCmdUI* pCmdUI);
+    void OnSelchangeComboScale();
+
+    // --- Page access for the active page ----------------------------------------------------
+    LBitmapBase* GetPageBitmap();
+    CPoint GetPageBitmapPos();
+    void SetPageBitmapPos(CPoint pos);
+    void SetPageBitmapPos(int x, int y);
+    BOOL IsPageImageAvailable();
+    CPoint GetPageSize();
+    int GetPageCount();
+    int GetActivePage() const { return m_nActivePage; }
+    CTranspObjectList* GetObjectsList() const { return m_pObjectsList; }
+
+    // --- Page geometry (page units) ---------------------------------------------------------
+    CSize GetPageExtent() const { return m_PageExtent; }
+    CRect GetPrintableRect() const;
+    CRect GetViewExtent() const { return m_ViewExtent; }
+    CSize GetScreenResolution() const { return m_ScreenResolution; }
+
+    // --- Life and frame services ------------------------------------------------------------
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnDraw(CDC* pDC) override;
+    // Paints the part `rcUpdate` (client coordinates) of the page into `pDC`, a context whose
+    // viewport origin is minus the scroll position (view coordinates).
+    void DrawScreen(CDC* pDC, const CRect& rcUpdate);
+    void SetActivePage(int nPage);
+    void UpdatePrinterSettings();
+    // Stores the cursor program-wide and makes it the cursor of the view window class.
+    void SetClassCursor(HCURSOR hCursor);
+    static HCURSOR GetClassCursor() { return s_hClassCursor; }
+
+    // The area under the uneraser while it hovers (page units); the next paint shows it
+    // unerased and empties it.
+    void SetUnerasePreview(const CRect& rect) { m_UnerasePreview = rect; }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+
+    // The neighbours: the application's printer, the main frame and the child frame. A call the
+    // neighbour cannot answer gives FALSE or leaves its outputs alone.
+    virtual BOOL GetPrinterMetrics(PRINTERMETRICS& metrics);
+    virtual BOOL MainFrameGetSnapToGrid();
+    virtual BOOL MainFrameGetGrid(CSize& grid);
+    virtual void MainFrameSetViewScaleList(const int* values, int count, int selection);
+    virtual void MainFrameSetViewScaleSelIndex(int index);
+    virtual int MainFrameGetViewScaleSelIndex();
+    virtual void MainFrameDocumentActivated();
+    virtual void MainFrameUpdateTools();
+    virtual void MainFrameOnNewDocumentOpened();
+    virtual void ChildFrameUpdatePagesBar(int nPageCount);
+    // The main frame's program mode, null before the main frame exists.
+    static int* MainFrameProgramModePtr();
+    // The page's image resolution, or FALSE when the page does not exist.
+    BOOL GetPageResolution(int nPage, CPoint& resolution);
+    // Draws the overlay objects whose repaint rectangle meets `rcUpdate` (client coordinates).
+    virtual void DrawObjects(CDC* pDC, const CRect& rcUpdate);
+
+    // The client area's size, (0, 0) before the window exists.
+    CSize GetClientSize() const;
+
+    // The steps of DrawScreen.
+    CRect GetDrawArea(const CRect& rcUpdate);
+    CRect DrawImageFormView(CDC* pDC, LBitmapBase* pImage, const CRect& area, CRgn& updateRgn);
+    CRect DrawImageScreen(CDC* pDC, LBitmapBase* pImage, const CRect& area);
+    void DrawGrid(CDC* pDC, const CRect& area);
+    void DrawPrintableBand(CDC* pDC, const CRect& pageView);
+    void PaintImage(CDC* pDC, LBitmapBase* pImage, const CRect& src, const CRect& dst);
+
+    int* m_pProgramMode;
+    CTranspObjectList* m_pObjectsList;
+    int m_nViewScale;
+    int m_nActivePage;
+    int m_bButtonDown;
+    CTranspBaseClass* m_pMouseObject;
+    CMenu* m_pContextMenu;
+    CTranspBaseClass* m_pActiveObject;
+    CSize m_ScreenResolution;
+    CRect m_ViewExtent;
+    CSize m_PrinterResolution;
+    CSize m_PageExtent;
+    CPoint m_PrintableOrigin;
+    CSize m_PrintableSize;
+    CRect m_UnerasePreview;
+    CRect m_PrevUnerasePreview;
+    int m_bFormView;
+
+    static HCURSOR s_hClassCursor;
+
+    DECLARE_MESSAGE_MAP()
 };

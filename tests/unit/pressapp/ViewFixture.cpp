@@ -1,0 +1,67 @@
+#include "ViewFixture.h"
+
+IMPLEMENT_DYNCREATE(TestView, CLeafmarkView)
+
+PRINTERMETRICS TestView::s_metrics;
+BOOL TestView::s_snap = FALSE;
+CSize TestView::s_grid(0, 0);
+std::vector<int> TestView::s_list;
+int TestView::s_selIndex = -1;
+
+void ViewTest::SetUp()
+{
+    if (!AfxGetInstanceHandle())
+        AfxSetInstanceHandle(::GetModuleHandleA(nullptr));
+    ASSERT_TRUE(m_resources.Loaded()) << "pressapp.eng is not beside the test program";
+    TestView::s_snap = FALSE;
+    TestView::s_grid = CSize(0, 0);
+    TestView::s_list.clear();
+    TestView::s_selIndex = -1;
+}
+
+void ViewTest::TearDown()
+{
+    if (m_frame)
+        m_frame->DestroyWindow();
+    m_frame = nullptr;
+    m_view = nullptr;
+    m_doc.reset();
+}
+
+void ViewTest::Open(int width, int height, int dpi, CSize paper, int margin, CSize client, COLORREF colour)
+{
+    TestView::s_metrics.resolution = CSize(dpi, dpi);
+    TestView::s_metrics.paperSize = paper;
+    TestView::s_metrics.physicalOffset = CPoint(margin, margin);
+    // Printable size in millimetres at `dpi`: (paper - 2 margins) / dpi inches.
+    TestView::s_metrics.paperSizeMM = CSize(0, 0);
+    if (dpi > 0)
+        TestView::s_metrics.paperSizeMM = CSize((int)((paper.cx - 2 * margin) * 25.4 / dpi + 0.5),
+                                                (int)((paper.cy - 2 * margin) * 25.4 / dpi + 0.5));
+    m_doc = NewDocument();
+    ASSERT_TRUE(m_doc);
+    m_doc->m_bAutoDelete = FALSE;   // the test owns the document
+    if (width > 0) {
+        LBitmapBase bitmap;
+        MakeImage(bitmap, width, height, dpi, colour);
+        ASSERT_TRUE(m_doc->CreateFromBitmap(&bitmap, 0, 0));
+    }
+    m_frame = new CFrameWnd;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(TestView);
+    context.m_pCurrentDoc = m_doc.get();
+    CRect outer(0, 0, client.cx, client.cy);
+    ::AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+    ASSERT_TRUE(m_frame->Create(nullptr, "view", WS_OVERLAPPEDWINDOW, CRect(0, 0, outer.Width(), outer.Height()),
+                                nullptr, nullptr, 0, &context));
+    m_view = DYNAMIC_DOWNCAST(TestView, m_frame->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
+    ASSERT_NE(nullptr, m_view);
+    m_view->UpdatePrinterSettings();
+}
+
+CSize ViewTest::Client() const
+{
+    CRect r;
+    m_view->GetClientRect(&r);
+    return r.Size();
+}
