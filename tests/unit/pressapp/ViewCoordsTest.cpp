@@ -281,4 +281,37 @@ TEST_F(ViewTest, ViewHandleTableForwardsToTheView)
     EXPECT_EQ(m_view, LMView(handle));
 }
 
+TEST_F(ViewTest, ActivePageChoosesResolutionAndGeometry)
+{
+    Open(100, 80, 300, CSize(600, 300));
+    LBitmapBase second;
+    MakeImage(second, 50, 40, 150, RGB(0, 255, 0));
+    ASSERT_TRUE(m_doc->AppendPageFromBitmap(&second));
+    EXPECT_EQ(CSize(600, 300), m_view->GetPageExtent());
+
+    m_view->SetActivePage(1);
+    EXPECT_EQ(1, m_view->GetActivePage());
+    EXPECT_EQ(CPoint(150, 150), m_view->GetCurrentResolution());
+    EXPECT_EQ(CSize(300, 150), m_view->GetPageExtent());
+    EXPECT_EQ(CPoint(50, 40), m_view->GetPageSize());
+    EXPECT_EQ(m_doc->GetObjectsList(1), m_view->GetObjectsList());
+
+    for (int bad : {2, -1, 100}) {
+        m_view->SetActivePage(bad);
+        EXPECT_EQ(1, m_view->GetActivePage()) << "page " << bad;
+    }
+}
+
+TEST_F(ViewTest, InitialUpdateFitsThePageImageToTheWindow)
+{
+    Open(100, 80, 100, CSize(10, 10));
+    int w = Client().cx;
+    TestView::s_metrics.paperSize = CSize(w * 5 / 2, 10);
+    m_view->SetViewScale(4);
+    m_view->OnInitialUpdate();
+    EXPECT_EQ(-2, m_view->GetViewScale());
+    EXPECT_EQ(CRect(0, 0, w * 5 / 4, 5), m_view->GetViewExtent());
+    EXPECT_EQ(CLeafmarkView::ScaleToIndex(-2), TestView::s_selIndex);
+}
+
 }  // namespace
