@@ -3,6 +3,16 @@
 // view and the document reach it as the application's main window.
 #pragma once
 #include "fw.h"
+#include "TextStyle.h"
+#include "MainBar.h"
+#include "MultipageToolBar.h"
+#include "TextStyleBar.h"
+#include "DrawingToolsBar.h"
+#include "GroupBar.h"
+#include "CollectionBar.h"
+#include "DocumentsBar.h"
+#include "TemplatesBar.h"
+#include "DatabaseBar.h"
 
 // The general settings record, stored whole as the binary value "Options" of "Settings".
 #pragma pack(push, 4)
@@ -28,6 +38,24 @@ static_assert(sizeof(GENERALOPTIONS) == 56, "GENERALOPTIONS is stored as 56 byte
 // Resets a record to its defaults.
 void SetDefaultGeneralOptions(GENERALOPTIONS& options);
 
+// PDF settings, stored whole as "PDFOptions" (15 int32) and "PDFOptions2" (12 int32).
+struct PDFOPTIONS {
+    int32_t field[15];
+};
+struct PDFOPTIONS2 {
+    int32_t field[12];
+};
+static_assert(sizeof(PDFOPTIONS) == 60, "PDFOPTIONS is stored as 60 bytes");
+static_assert(sizeof(PDFOPTIONS2) == 48, "PDFOPTIONS2 is stored as 48 bytes");
+void SetDefaultPDFOptions(PDFOPTIONS& options);
+void SetDefaultPDFOptions2(PDFOPTIONS2& options);
+// The style text tools start with: Arial, 12 points, black, character step 20000.
+TEXTSTYLE GetDefaultTextStyle();
+
+// Forward to the main window's progress display; FALSE / nothing without a main window.
+BOOL DoProgress(int percent);
+void HideProgress();
+
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CMainFrame)
 public:
@@ -35,29 +63,144 @@ public:
     ~CMainFrame() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    // Sees every message of the message loop first; lets every one pass on.
+    // Sees every message of the message loop first; Alt switches zoom in and zoom out. Lets
+    // every message pass on (FALSE).
     BOOL PreProcessMessage(MSG* pMsg);
 
+    // General options.
     int GetUnits() const { return m_Options.units; }
+    void SetUnits(int units) { m_Options.units = units; }
+    CSize GetGrid() const { return CSize(m_Options.gridX, m_Options.gridY); }
+    void SetGrid(CSize grid) {
+        m_Options.gridX = grid.cx;
+        m_Options.gridY = grid.cy;
+    }
     BOOL GetCheckPrintableArea() const { return m_Options.checkPrintableArea; }
+    void SetCheckPrintableArea(BOOL on) { m_Options.checkPrintableArea = on; }
     BOOL GetMaximizeChildren() const { return m_Options.maximizeChildren; }
+    void SetMaximizeChildren(BOOL on) { m_Options.maximizeChildren = on; }
     BOOL GetStartEmptyDoc() const { return m_Options.startEmptyDoc; }
+    void SetStartEmptyDoc(BOOL on) { m_Options.startEmptyDoc = on; }
     BOOL GetStartTemplate() const { return m_Options.startTemplate; }
+    void SetStartTemplate(BOOL on) { m_Options.startTemplate = on; }
+    int GetReserved0() const { return m_Options.reserved0; }
+    void SetReserved0(int value) { m_Options.reserved0 = value; }
     BOOL GetSnapToGrid() const { return m_Options.snapToGrid; }
+    void SetSnapToGrid(BOOL snap);
     int GetOpenFilterIndex() const { return m_Options.openFilterIndex; }
     void SetOpenFilterIndex(int index) { m_Options.openFilterIndex = index; }
+    int GetJPEGQuality() const { return m_Options.jpegQuality; }
+    void SetJPEGQuality(int quality) { m_Options.jpegQuality = quality; }
+    int GetTIFFCompression() const { return m_Options.tiffCompression; }
+    void SetTIFFCompression(int compression) { m_Options.tiffCompression = compression; }
+    PDFOPTIONS* GetPDFOptions() { return &m_PDFOptions; }
+    PDFOPTIONS2* GetPDFOptions2() { return &m_PDFOptions2; }
+
     int GetProgramMode() const { return m_nProgramMode; }
     int* GetProgramModePtr() { return &m_nProgramMode; }
+    void SetProgramMode(int mode, BOOL resetOtherBars);
+
+    // Progress in the status bar. TRUE when the user pressed Escape (cancellable only).
+    BOOL DoProgress(int percent, BOOL cancellable);
+    void HideProgress();
+    BOOL IsProgressVisible() const { return m_wndProgress.m_hWnd && m_wndProgress.IsWindowVisible(); }
+
+    // The temporary folder with its trailing backslash; empty on failure.
+    CString GetTempDirPath();
+    // Deletes every file the wildcard finds (folders stay).
+    static void DeleteFiles(const char* wildcard);
+
+    TEXTSTYLE GetTextStyle() const { return m_TextStyle; }
+    void SetTextStyle(const TEXTSTYLE& style);
+    void TextStyleChanged(BOOL setFocus);
+    BOOL GetLineColor(COLORREF& color);
+    void SetLineColor(COLORREF color);
+    BOOL GetLineWidth(int& width);
+    void SetLineWidth(int width);
+    int GetEraseSize();
+    BOOL GetCharPitch();
+    void SetCharPitch();
+    int CurrentToTextunit(double value) const;
+    double TextunitToCurrent(int value) const;
+    void SetDefaultDrawingAttr();
+
+    void DocumentAdded(CDocument* pDoc);
+    void DocumentRemoved(CDocument* pDoc);
+    void DocumentActivated(CDocument* pDoc);
+    void DocumentTitleChanged(CDocument* pDoc);
+    void AddTemplate(const char* path);
+    CString GetNewTemplateFileName();
+    void OnNewDocumentOpened(CDocument* pDoc);
+    void UpdateTools();
+    void SetViewScaleList(const int* values, int count, int selection);
+    void SetViewScaleSelIndex(int index);
+    int GetViewScaleSelIndex();
+
+    CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+    CControlBar* GetBarForCommand(UINT viewCommand);
+    BOOL IsScanBusy() const { return m_bScanBusy; }
+    void SetScanBusy(BOOL busy) { m_bScanBusy = busy; }
 
 protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
+    void OnSize(UINT nType, int cx, int cy);
+    void OnInitMenu(CMenu* pMenu);
+    void OnButtonFontStyle();
+    void OnSelchangeComboFontSize();
+    void OnButtonPitch();
+    void OnChangeEditPitch();
+    void OnDeltaposSpinPitch(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnStylebarAlignment();
+    void OnStylebarOrientation();
+    void OnSelchangeComboTextColor();
+    void OnSelchangeComboLineColor();
+    void OnSelchangeTSComboLineWidth();
+    void OnSelchangeComboLineWidth();
+    void OnViewBar(UINT nID);
+    void OnUpdateViewBar(CCmdUI* pCmdUI);
+    void OnGroupbarSnapToGrid();
+    void OnCollectionbarSmall();
+    void OnUpdateFileNewMd(CCmdUI* pCmdUI);
+    void OnUpdateAppExit(CCmdUI* pCmdUI);
+    void OnToolCommand(UINT nID);
+    void OnUpdateDrawingTools(CCmdUI* pCmdUI);
+    void OnUpdateImageTools(CCmdUI* pCmdUI);
+    void OnUpdateGroupbarSelect(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     BOOL RegisterSimilarClass(const char* newName, CREATESTRUCT& cs, UINT iconId);
+    BOOL CreateControlFont();
+    void DockControlBarLeftOf(CControlBar* pBar, CControlBar* pLeftOf);
+    void HandleDropDown(UINT buttonId, UINT menuId);
+    CView* GetActiveDocView();
+    // The calls into the active view.
+    static void ViewSetTextStyle(CView* pView, const TEXTSTYLE& style);
+    static void ViewSetLineColor(CView* pView, COLORREF color);
+    static void ViewSetLineWidth(CView* pView, int width);
+    static HCURSOR ViewSetClassCursor(CView* pView, HCURSOR cursor);
 
+    CStatusBar m_wndStatusBar;
+    CMainBar m_wndMainBar;
+    CDocumentsBar m_wndDocumentsBar;
+    CMultipageToolBar m_wndMultipageToolBar;
+    CTextStyleBar m_wndTextStyleBar;
+    CDrawingToolsBar m_wndDrawingToolsBar;
+    CGroupBar m_wndGroupBar;
+    CCollectionBar m_wndCollectionBar;
+    CTemplatesBar m_wndTemplatesBar;
+    CDatabaseBar m_wndDatabaseBar;
+    CProgressCtrl m_wndProgress;
+    CFont m_ControlFont;
+    BOOL m_bScanBusy = FALSE;
     GENERALOPTIONS m_Options;
     int m_nProgramMode = 18;
-    int m_nCharStep = 20000;
+    TEXTSTYLE m_TextStyle;
+    PDFOPTIONS m_PDFOptions;
+    PDFOPTIONS2 m_PDFOptions2;
+    CString m_strTempDir;
 };

@@ -1,0 +1,17 @@
+#include "DatabaseBar.h"
+#include "MainBar.h"
+#include "UtilFn.h"
+#include "resource.h"
+
+BOOL CDatabaseBar::Create(CWnd* pParent, CFont*) {
+    DEF_TRY("CDatabaseBar::Create")
+        return CreateResourceToolBar(*this, pParent, IDR_DATABASEBAR);
+    DEF_CATCH(FALSE)
+}
+
+void CDatabaseBar::SetRecNum(int index) { m_nRecNum = index < 0 ? 0 : index; }
+
+void CDatabaseBar::EnableRecBox(BOOL enable) {
+    m_bRecBoxEnabled = enable;
+    if (m_hWnd) GetToolBarCtrl().EnableButton(ID_DB_RECORD_NUMBER, enable);
+}
