@@ -10,6 +10,7 @@
 #include "fw.h"
 #include "fwdoc.h"
 #include "lbitmaplist.h"
+#include "ldialog.h"
 #include "PageInfo.h"
 
 // The document-properties block, 2720 bytes, stored whole in the native file. Texts are
@@ -172,6 +173,64 @@ public:
     void SetTextBeingEdited(CTranspText* pText) { m_pTextBeingEdited = pText; }
     BOOL IsTextBeingEdited(CTranspBaseClass* pObject);
 
+    // --- Page images (page index from 0) ----------------------------------------------------
+    // Pixel size; (0, 0) for a missing page or one without an image.
+    CPoint GetPageSize(int nPage);
+    // Dots per inch of the image; the document's default resolution without one.
+    CPoint GetPageResolution(int nPage);
+    // Sets both resolutions of an existing image; the image and the document are changed.
+    void SetPageResolution(int nPage, CPoint resolution);
+    CPoint GetPageImagePos(int nPage);
+    void SetPageImagePos(int nPage, int x, int y);
+    void SetPageImagePos(int nPage, CPoint position);
+    BOOL IsImageAvailable(int nPage);
+    BOOL IsImageAvailable();
+    // Some page has an image whose image-modified flag is set.
+    BOOL IsImageModified();
+    // The page's image member (allocated or not); NULL for a missing page.
+    LMyBitmap* GetBitmapPage(int nPage);
+    // The page's image only when it holds one.
+    LMyBitmap* GetCurrentBitmap(int nPage);
+    // The undo copy becomes a copy of the image and its position (pages with an image only).
+    void SavePageAsUndo(int nPage);
+    // The image and its position come back from the undo copy, which is then freed; the
+    // image-modified flag and the document's modified state stay as they are.
+    void UndoPage(int nPage);
+    BOOL IsPageUndo(int nPage);
+
+    // The image changes. Each takes the undo copy first, reports progress with cancel, and on
+    // success marks the image and the document changed and rewrites the cache file. A library
+    // failure shows its text (a cancel is silent) and returns FALSE; the undo copy then holds
+    // the image as it was before the attempt. Pages without an image give FALSE at once.
+    //
+    // Cuts the image to the rectangle (image pixels) clipped to the image; an empty rectangle
+    // gives FALSE without touching anything. Every failure shows message 61462.
+    BOOL DoCropPage(int nPage, CRect rect);
+    // Turns the image clockwise, enlarged to hold it all, white in the uncovered corners.
+    BOOL RotatePage(int nPage, int nDegrees);
+    // The same for an angle in radians, rounded to whole degrees.
+    BOOL RotatePage(int nPage, double dRadians);
+    BOOL FlipImage(int nPage);      // top to bottom
+    BOOL ReverseImage(int nPage);   // left to right
+    // Brightness and contrast changes in tenths of a percent, -1000 to 1000.
+    BOOL SetImageBrightness(int nPage, int nValue);
+    BOOL SetImageContrast(int nPage, int nValue);
+    BOOL InvertImage(int nPage);
+    // Colour correction with the rectangle (image pixels) as the first (A) or second (B)
+    // reference area; an empty rectangle gives FALSE at once.
+    BOOL CorrectColorsByAreaA(int nPage, CRect rect);
+    BOOL CorrectColorsByAreaB(int nPage, CRect rect);
+    // Shows the imaging library's rotation, brightness or contrast dialog (LDialog kind) for
+    // the page image without letting it change the image, and on OK applies the chosen value
+    // through RotatePage, SetImageBrightness or SetImageContrast, so the undo copy holds the
+    // image from before the dialog. The dialog's other settings (start value, back colour,
+    // angle flag) are the caller's. FALSE when the page has no image, the dialog was
+    // cancelled or failed, or the change failed.
+    BOOL ChangeImageByDialog(int nPage, LDialog& dialog, HWND hParent, int nKind);
+    // Metafile device coordinates to TEXTUNIT, in place, at the metafile's resolution.
+    void EmfToUnit(HENHMETAFILE hEmf, POINT* pPoints, int nCount);
+    void EmfToUnit(HENHMETAFILE hEmf, RECT* pRect);
+
     // --- Records (one row index across every page's record table) -------------------------
     // The row count of the first page's table; 0 without pages.
     int GetRecordsCount();
@@ -235,6 +294,17 @@ protected:
     // The page an object being added goes to (see AddObjectToList); NULL when there is none.
     PAGEINFO* GetPageForNewObject(CTranspBaseClass* pObject);
     static void InitDocOptions(DOCOPTIONS& options);
+    // The page when it exists and holds an image, else NULL.
+    PAGEINFO* GetPageWithImage(int nPage);
+    // The end of every image change: on success the image and the document are marked
+    // changed and the cache rewritten (TRUE); on failure the library's text is shown, or
+    // `nFailureMessage` when not 0, a cancel staying silent unless a message is given.
+    BOOL FinishImageChange(PAGEINFO* pPage, int nResult, UINT nFailureMessage = 0);
+    // RotatePage by an angle in hundredths of a degree.
+    BOOL RotatePageByHundredths(int nPage, int nAngle);
+    // Runs `operation` on a copy of the page image, which replaces the image on success.
+    template <class Operation>
+    BOOL ChangeImageCopy(int nPage, Operation operation);
 
     int32_t m_nReserved;                       // kept for the native file
     CPagesList m_PagesList;

@@ -12,9 +12,7 @@ PAGEINFO::PAGEINFO(CLeafmarkDoc* pDoc)
 PAGEINFO::~PAGEINFO()
 {
     DEF_TRY("PAGEINFO::~PAGEINFO")
-        if (!m_strCacheFile.IsEmpty())
-            ::DeleteFileA(m_strCacheFile);
-        m_nCacheSize = 0;
+        DeleteCacheFile();
     DEF_CATCH_VOID
 }
 
@@ -22,6 +20,7 @@ void PAGEINFO::TakeImage(LBitmapBase& bitmap, CPoint position, BOOL bModified)
 {
     DEF_TRY("PAGEINFO::TakeImage")
         m_Image.Take(bitmap);
+        m_nCacheSize = 0;
         m_ImagePos = position;
         SetImageModified(bModified);
     DEF_CATCH_VOID

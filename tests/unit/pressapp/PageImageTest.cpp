@@ -1,0 +1,409 @@
+// Page images of the document: changes with their one-level undo, the cache file and the
+// image record.
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+#include "DocumentFakes.h"
+#include "lmemfile.h"
+#include "MyProcs.h"
+
+namespace {
+
+// Everything that makes up an image: size, depth, resolution and every row's bytes.
+struct ImageState {
+    int width = 0, height = 0, bits = 0, xdpi = 0, ydpi = 0;
+    std::vector<BYTE> rows;
+    bool operator==(const ImageState& o) const
+    {
+        return width == o.width && height == o.height && bits == o.bits && xdpi == o.xdpi && ydpi == o.ydpi &&
+               rows == o.rows;
+    }
+};
+
+ImageState StateOf(const LBitmapBase& image)
+{
+    ImageState s;
+    if (!image.IsAllocated())
+        return s;
+    s.width = image.GetWidth();
+    s.height = image.GetHeight();
+    s.bits = image.GetBitsPerPixel();
+    s.xdpi = image.GetXResolution();
+    s.ydpi = image.GetYResolution();
+    const int line = image.GetBytesPerLine();
+    s.rows.resize((size_t)line * s.height);
+    for (int row = 0; row < s.height; ++row)
+        image.GetRow(row, &s.rows[(size_t)row * line], line);
+    return s;
+}
+
+// B, G, R of one pixel (rows from the top) of a 24-bit image.
+COLORREF Pixel(const LBitmapBase& image, int x, int y)
+{
+    std::vector<BYTE> row(image.GetBytesPerLine());
+    image.GetRow(y, row.data(), row.size());
+    return RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+}
+
+// A 24-bit picture no operation leaves as it was: a gradient with a dark block at the top left.
+void MakePicture(LBitmapBase& image, int width, int height)
+{
+    image.Create(width, height, 24);
+    image.SetXResolution(150);
+    image.SetYResolution(150);
+    std::vector<BYTE> row((size_t)width * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bool block = x < width / 3 && y < height / 4;
+            row[3 * x] = BYTE(block ? 20 : 40 + 3 * x);
+            row[3 * x + 1] = BYTE(block ? 30 : 60 + 2 * y);
+            row[3 * x + 2] = BYTE(block ? 10 : 90 + x + y);
+        }
+        image.PutRowCol(y, 0, row.data(), row.size());
+    }
+}
+
+std::vector<BYTE> FileBytes(const char* path)
+{
+    std::vector<BYTE> bytes;
+    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return bytes;
+    DWORD size = ::GetFileSize(file, nullptr), read = 0;
+    bytes.resize(size);
+    if (size && !::ReadFile(file, bytes.data(), size, &read, nullptr))
+        read = 0;
+    bytes.resize(read);
+    ::CloseHandle(file);
+    return bytes;
+}
+
+std::vector<BYTE> Store(PAGEINFO& page)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        page.SerializeBitmap(ar);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+void Load(PAGEINFO& page, const std::vector<BYTE>& record)
+{
+    CMemFile file(record.data(), (UINT)record.size());
+    CArchive ar(&file, CArchive::load);
+    page.SerializeBitmap(ar);
+}
+
+uint32_t Crc32(const BYTE* data, size_t size)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// The PNG bytes with a text chunk put in before IEND: still a valid PNG, but not what the
+// image library's encoder writes, so only a byte-for-byte pass-through gives them back.
+std::vector<BYTE> WithTextChunk(std::vector<BYTE> png)
+{
+    const char body[] = "tEXtComment\0kept as read";
+    const size_t bodySize = sizeof body - 1;
+    const uint32_t length = (uint32_t)bodySize - 4;
+    std::vector<BYTE> chunk = {BYTE(length >> 24), BYTE(length >> 16), BYTE(length >> 8), BYTE(length)};
+    chunk.insert(chunk.end(), body, body + bodySize);
+    uint32_t crc = Crc32((const BYTE*)body, bodySize);
+    chunk.insert(chunk.end(), {BYTE(crc >> 24), BYTE(crc >> 16), BYTE(crc >> 8), BYTE(crc)});
+    png.insert(png.end() - 12, chunk.begin(), chunk.end());
+    return png;
+}
+
+std::vector<BYTE> Record(const std::vector<BYTE>& png)
+{
+    const int32_t n = (int32_t)png.size();
+    std::vector<BYTE> record(4 + png.size());
+    memcpy(record.data(), &n, 4);
+    if (!png.empty())
+        memcpy(record.data() + 4, png.data(), png.size());
+    return record;
+}
+
+class PageImages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_resources.Loaded()) << "pressapp.eng is not beside the test program";
+        m_doc = NewDocument();
+        ASSERT_TRUE(m_doc);
+        LBitmapBase picture;
+        MakePicture(picture, 60, 40);
+        ASSERT_TRUE(m_doc->CreateFromBitmap(&picture, 300, -200));
+        m_doc->SetModifiedFlag(FALSE);
+        m_doc->SetImageModified(FALSE);
+    }
+
+    PAGEINFO* Page() { return m_doc->GetPageInfo(0); }
+
+    ResourceLibrary m_resources;
+    std::unique_ptr<CLeafmarkDoc> m_doc;
+};
+
+TEST_F(PageImages, EveryChangeIsUndoneExactly)
+{
+    struct Case {
+        const char* name;
+        std::function<BOOL(CLeafmarkDoc&)> change;
+    };
+    const Case cases[] = {
+        {"flip", [](CLeafmarkDoc& d) { return d.FlipImage(0); }},
+        {"reverse", [](CLeafmarkDoc& d) { return d.ReverseImage(0); }},
+        {"invert", [](CLeafmarkDoc& d) { return d.InvertImage(0); }},
+        {"brightness", [](CLeafmarkDoc& d) { return d.SetImageBrightness(0, 300); }},
+        {"contrast", [](CLeafmarkDoc& d) { return d.SetImageContrast(0, 500); }},
+        {"rotate 90", [](CLeafmarkDoc& d) { return d.RotatePage(0, 90); }},
+        {"rotate 45", [](CLeafmarkDoc& d) { return d.RotatePage(0, 45); }},
+        {"rotate radians", [](CLeafmarkDoc& d) { return d.RotatePage(0, 1.5707963); }},
+        {"crop", [](CLeafmarkDoc& d) { return d.DoCropPage(0, CRect(5, 6, 30, 20)); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const ImageState before = StateOf(Page()->m_Image);
+        Page()->m_ImagePos = CPoint(300, -200);
+        ASSERT_FALSE(m_doc->IsPageUndo(0)) << c.name;
+        EXPECT_FALSE(m_doc->IsImageModified()) << c.name;
+
+        ASSERT_TRUE(c.change(*m_doc)) << c.name;
+        EXPECT_FALSE(StateOf(Page()->m_Image) == before) << c.name << ": the image changed";
+        EXPECT_TRUE(m_doc->IsImageModified()) << c.name;
+        EXPECT_TRUE(m_doc->IsModified()) << c.name;
+        ASSERT_TRUE(m_doc->IsPageUndo(0)) << c.name;
+
+        Page()->m_ImagePos = CPoint(1, 2);
+        m_doc->UndoPage(0);
+        EXPECT_TRUE(StateOf(Page()->m_Image) == before) << c.name << ": undo restores the image";
+        EXPECT_EQ(CPoint(300, -200), Page()->m_ImagePos) << c.name;
+        EXPECT_FALSE(m_doc->IsPageUndo(0)) << c.name;
+        m_doc->UndoPage(0);
+        EXPECT_TRUE(StateOf(Page()->m_Image) == before) << c.name << ": a second undo does nothing";
+    }
+}
+
+TEST_F(PageImages, RotationByRadiansTurnsByWholeDegrees)
+{
+    ASSERT_TRUE(m_doc->RotatePage(0, 1.5707963));
+    EXPECT_EQ(CPoint(40, 60), m_doc->GetPageSize(0));
+    EXPECT_EQ(RGB(10, 30, 20), Pixel(Page()->m_Image, 39, 0)) << "the dark block of the top left is now at the top right";
+    EXPECT_NE(RGB(10, 30, 20), Pixel(Page()->m_Image, 0, 0));
+}
+
+TEST_F(PageImages, FortyFiveDegreesEnlargesWithWhiteCorners)
+{
+    ASSERT_TRUE(m_doc->RotatePage(0, 45));
+    CPoint size = m_doc->GetPageSize(0);
+    EXPECT_GT(size.x, 60);
+    EXPECT_GT(size.y, 40);
+    EXPECT_EQ(RGB(255, 255, 255), Pixel(Page()->m_Image, 0, 0));
+    EXPECT_EQ(RGB(255, 255, 255), Pixel(Page()->m_Image, size.x - 1, size.y - 1));
+}
+
+TEST_F(PageImages, CropKeepsTheIntersectionAndRefusesAnEmptyRectangle)
+{
+    struct Case { const char* name; CRect rect; BOOL result; CPoint size; };
+    const Case cases[] = {
+        {"inside", CRect(5, 6, 30, 20), TRUE, CPoint(25, 14)},
+        {"beyond the image", CRect(50, -10, 90, 15), TRUE, CPoint(10, 15)},
+        {"empty", CRect(10, 10, 10, 30), FALSE, CPoint(60, 40)},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        EXPECT_EQ(c.result, m_doc->DoCropPage(0, c.rect)) << c.name;
+        EXPECT_EQ(c.size, m_doc->GetPageSize(0)) << c.name;
+        EXPECT_EQ(c.result, m_doc->IsPageUndo(0)) << c.name << ": the undo copy is only taken for a crop";
+    }
+}
+
+TEST_F(PageImages, PagesWithoutAnImageAreLeftAlone)
+{
+    auto doc = NewDocument();
+    EXPECT_FALSE(doc->FlipImage(0));
+    EXPECT_FALSE(doc->RotatePage(0, 90));
+    EXPECT_FALSE(doc->SetImageBrightness(0, 100));
+    EXPECT_FALSE(doc->CorrectColorsByAreaA(0, CRect(0, 0, 5, 5)));
+    EXPECT_FALSE(m_doc->FlipImage(3)) << "missing page";
+    EXPECT_EQ(CPoint(0, 0), doc->GetPageSize(0));
+    EXPECT_FALSE(doc->IsImageAvailable());
+    EXPECT_TRUE(m_doc->IsImageAvailable());
+    EXPECT_EQ(nullptr, doc->GetCurrentBitmap(0));
+    EXPECT_NE(nullptr, doc->GetBitmapPage(0));
+    EXPECT_EQ(nullptr, doc->GetBitmapPage(1));
+    HDC screen = ::GetDC(nullptr);
+    CPoint dpi(::GetDeviceCaps(screen, LOGPIXELSX), ::GetDeviceCaps(screen, LOGPIXELSY));
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_EQ(dpi, doc->GetPageResolution(0));
+}
+
+TEST_F(PageImages, ResolutionChangeMarksTheImage)
+{
+    m_doc->SetPageResolution(0, CPoint(200, 300));
+    EXPECT_EQ(CPoint(200, 300), m_doc->GetPageResolution(0));
+    EXPECT_TRUE(m_doc->IsImageModified());
+    EXPECT_TRUE(m_doc->IsModified());
+}
+
+// The dialogs must not change the image before the undo copy is taken: undo gives back the
+// image as it was before the dialog.
+TEST_F(PageImages, DialogChangesAreUndoneExactly)
+{
+    struct Case { const char* name; int kind; const char* title; const char* value; CPoint size; };
+    const Case cases[] = {
+        {"brightness", LDialog::KIND_INTENSITY, "Brightness", "40", CPoint(60, 40)},
+        {"contrast", LDialog::KIND_CONTRAST, "Contrast", "-60", CPoint(60, 40)},
+        {"rotation", LDialog::KIND_ROTATE, "Rotate", "90", CPoint(40, 60)},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const ImageState before = StateOf(Page()->m_Image);
+        LDialog dialog;
+        std::atomic<bool> over{false};
+        std::thread user([&] {
+            for (int i = 0; i < 1500 && !over; ++i) {
+                HWND w = nullptr;
+                while ((w = ::FindWindowExA(nullptr, w, "#32770", c.title)) != nullptr) {
+                    DWORD pid = 0;
+                    ::GetWindowThreadProcessId(w, &pid);
+                    if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(w)) {
+                        ::SendMessageA(::GetDlgItem(w, LDialog::IDC_VALUE), WM_SETTEXT, 0, (LPARAM)c.value);
+                        ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(w, IDOK));
+                        return;
+                    }
+                }
+                ::Sleep(20);
+            }
+        });
+        BOOL changed = m_doc->ChangeImageByDialog(0, dialog, nullptr, c.kind);
+        over = true;
+        user.join();
+        ASSERT_TRUE(changed) << c.name;
+        EXPECT_EQ(c.size, m_doc->GetPageSize(0)) << c.name;
+        EXPECT_FALSE(StateOf(Page()->m_Image) == before) << c.name;
+        EXPECT_TRUE(m_doc->IsImageModified()) << c.name;
+        m_doc->UndoPage(0);
+        EXPECT_TRUE(StateOf(Page()->m_Image) == before) << c.name << ": undo gives the image before the dialog";
+    }
+}
+
+TEST_F(PageImages, CacheFileIsRewrittenAfterAChangeAndRemovedWithItsPage)
+{
+    ASSERT_TRUE(m_doc->FlipImage(0));
+    const CString path = Page()->m_strCacheFile;
+    ASSERT_FALSE(path.IsEmpty());
+    EXPECT_EQ(0, Page()->m_nCacheSize) << "the rewritten cache stays marked invalid";
+    EXPECT_EQ(0, std::string(ExtractFileName(path)).find("QPI"));
+    EXPECT_EQ(GetPageCacheFolder(), ExtractFilePath(path));
+    EXPECT_NE(std::string::npos, std::string(path).find("\\QPT_Temp\\"));
+
+    std::vector<BYTE> cache = FileBytes(path);
+    ASSERT_GT(cache.size(), 4u);
+    int32_t n = 0;
+    memcpy(&n, cache.data(), 4);
+    ASSERT_EQ(cache.size(), (size_t)n + 4);
+    LMyBitmap decoded;
+    LMemoryFile memory(&decoded);
+    ASSERT_EQ(SUCCESS, memory.LoadBitmap(LBuffer(cache.data() + 4, n)));
+    EXPECT_TRUE(StateOf(decoded) == StateOf(Page()->m_Image)) << "the cache holds the flipped image";
+
+    ASSERT_TRUE(m_doc->InvertImage(0));
+    EXPECT_EQ(path, Page()->m_strCacheFile);
+    std::vector<BYTE> after = FileBytes(path);
+    EXPECT_NE(cache, after) << "the file follows the change";
+
+    LBitmapBase second;
+    MakePicture(second, 10, 10);
+    ASSERT_TRUE(m_doc->AppendPageFromBitmap(&second));
+    ASSERT_TRUE(m_doc->RotatePage(1, 90));
+    const CString secondPath = m_doc->GetPageInfo(1)->m_strCacheFile;
+    ASSERT_FALSE(FileBytes(secondPath).empty());
+    ASSERT_TRUE(m_doc->DeletePage(1));
+    EXPECT_FALSE(FileExists(secondPath)) << "deleted with its page";
+    m_doc.reset();
+    EXPECT_FALSE(FileExists(path)) << "deleted with the document's pages";
+}
+
+TEST_F(PageImages, UnchangedPageIsWrittenBackByteForByte)
+{
+    const std::vector<BYTE> encoded = Store(*Page());
+    ASSERT_GT(encoded.size(), 8u);
+    const std::vector<BYTE> record = Record(WithTextChunk(std::vector<BYTE>(encoded.begin() + 4, encoded.end())));
+
+    PAGEINFO loaded(m_doc.get());
+    Load(loaded, record);
+    ASSERT_TRUE(loaded.m_Image.IsAllocated());
+    EXPECT_TRUE(StateOf(loaded.m_Image) == StateOf(Page()->m_Image));
+    EXPECT_EQ((int32_t)record.size(), loaded.m_nCacheSize) << "a PNG record is cached as read";
+    EXPECT_EQ(record, Store(loaded)) << "the cached bytes go out as they are";
+    EXPECT_EQ(record, Store(loaded));
+
+    loaded.m_Image.Flip();
+    loaded.CacheImage();
+    std::vector<BYTE> changed = Store(loaded);
+    EXPECT_NE(record, changed) << "a changed image is encoded anew";
+}
+
+TEST_F(PageImages, CacheThatNoLongerMatchesIsReplacedWhenSaving)
+{
+    const std::vector<BYTE> encoded = Store(*Page());
+    const std::vector<BYTE> record = Record(WithTextChunk(std::vector<BYTE>(encoded.begin() + 4, encoded.end())));
+    PAGEINFO loaded(m_doc.get());
+    Load(loaded, record);
+    ASSERT_NE(0, loaded.m_nCacheSize);
+    // Someone shortened the file: its length no longer equals the cache size.
+    HANDLE file = ::CreateFileA(loaded.m_strCacheFile, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    ::SetFilePointer(file, 10, nullptr, FILE_BEGIN);
+    ::SetEndOfFile(file);
+    ::CloseHandle(file);
+
+    std::vector<BYTE> stored = Store(loaded);
+    EXPECT_NE(record, stored) << "encoded anew";
+    EXPECT_EQ((int32_t)stored.size(), loaded.m_nCacheSize) << "and cached again";
+    EXPECT_EQ(stored, FileBytes(loaded.m_strCacheFile));
+}
+
+TEST_F(PageImages, BadImageRecordsAreRefusedAndChangeNothing)
+{
+    struct Case { const char* name; std::vector<BYTE> record; };
+    const Case cases[] = {
+        {"length beyond the data", {0x10, 0, 0, 0, 1, 2, 3}},
+        {"negative length", {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"not an image", {4, 0, 0, 0, 'a', 'b', 'c', 'd'}},
+        {"truncated length", {1, 0}},
+    };
+    for (const Case& c : cases) {
+        PAGEINFO page(m_doc.get());
+        bool refused = false;
+        try {
+            Load(page, c.record);
+        } catch (const CArchiveException&) {
+            refused = true;
+        }
+        EXPECT_TRUE(refused) << c.name;
+        EXPECT_FALSE(page.m_Image.IsAllocated()) << c.name;
+        EXPECT_EQ(0, page.m_nCacheSize) << c.name;
+    }
+}
+
+TEST_F(PageImages, EmptyCacheBufferIsRefused)
+{
+    EXPECT_FALSE(Page()->CacheImage("", 0));
+    EXPECT_EQ(0, Page()->m_nCacheSize);
+}
+
+}  // namespace
