@@ -196,6 +196,28 @@ TEST_F(PageImages, EveryChangeIsUndoneExactly)
     }
 }
 
+TEST_F(PageImages, AreaCorrectionsKeepTheImageBeforeThemForUndo)
+{
+    struct Case { const char* name; bool areaB; CRect rect; BOOL result; };
+    const Case cases[] = {
+        {"area A", false, CRect(2, 2, 20, 12), TRUE},
+        {"area B", true, CRect(30, 20, 50, 35), TRUE},
+        {"empty area A", false, CRect(5, 5, 5, 20), FALSE},
+        {"empty area B", true, CRect(5, 9, 25, 9), FALSE},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const ImageState before = StateOf(Page()->m_Image);
+        BOOL result = c.areaB ? m_doc->CorrectColorsByAreaB(0, c.rect) : m_doc->CorrectColorsByAreaA(0, c.rect);
+        EXPECT_EQ(c.result, result) << c.name;
+        EXPECT_EQ(c.result, m_doc->IsPageUndo(0)) << c.name;
+        EXPECT_EQ(c.result, m_doc->IsImageModified()) << c.name;
+        EXPECT_EQ(c.result, m_doc->IsModified()) << c.name;
+        m_doc->UndoPage(0);
+        EXPECT_TRUE(StateOf(Page()->m_Image) == before) << c.name;
+    }
+}
+
 TEST_F(PageImages, RotationByRadiansTurnsByWholeDegrees)
 {
     ASSERT_TRUE(m_doc->RotatePage(0, 1.5707963));
