@@ -3,7 +3,17 @@
 #include "LeafmarkDoc.h"
 #include "Leafmark.h"
 #include "LeafmarkView.h"
+#include "MainFrm.h"
 #include "UtilFn.h"
+
+namespace {
+
+CMainFrame* GetMainFrame()
+{
+    return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+}
+
+} // namespace
 
 BOOL CLeafmarkDoc::GetCreationSource(CREATIONSOURCE& source)
 {
@@ -25,13 +35,25 @@ BOOL CLeafmarkDoc::GetCreationSource(CREATIONSOURCE& source)
 }
 
 // The main frame refreshes its tools and the record number it shows.
-void CLeafmarkDoc::MainFrameUpdateTools() {}
+void CLeafmarkDoc::MainFrameUpdateTools()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->UpdateTools();
+}
 
 // The main frame resets its line colour, line width and text style to their defaults.
-void CLeafmarkDoc::MainFrameSetDefaultDrawingAttr() {}
+void CLeafmarkDoc::MainFrameSetDefaultDrawingAttr()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SetDefaultDrawingAttr();
+}
 
 // The main frame renames the document's tab.
-void CLeafmarkDoc::MainFrameDocumentTitleChanged() {}
+void CLeafmarkDoc::MainFrameDocumentTitleChanged()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->DocumentTitleChanged(this);
+}
 
 // The active child frame's view lets go of its active object.
 void CLeafmarkDoc::DeactivateActiveViewObject() {}

@@ -41,27 +41,51 @@ BOOL CLeafmarkView::MainFrameGetSnapToGrid()
     return frame ? frame->GetSnapToGrid() : FALSE;
 }
 
-// The main frame does not hand out its grid steps yet: no grid is drawn until it does.
-BOOL CLeafmarkView::MainFrameGetGrid(CSize&)
+BOOL CLeafmarkView::MainFrameGetGrid(CSize& grid)
 {
-    return FALSE;
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return FALSE;
+    grid = frame->GetGrid();
+    return TRUE;
 }
 
-// The main frame's zoom combo is not there yet: the list and its selection have no reader.
-void CLeafmarkView::MainFrameSetViewScaleList(const int*, int, int) {}
+void CLeafmarkView::MainFrameSetViewScaleList(const int* values, int count, int selection)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SetViewScaleList(values, count, selection);
+}
 
-void CLeafmarkView::MainFrameSetViewScaleSelIndex(int) {}
+void CLeafmarkView::MainFrameSetViewScaleSelIndex(int index)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SetViewScaleSelIndex(index);
+}
 
-// Without the combo the selection is the view's own step.
+// Without a main frame the selection is the view's own step.
 int CLeafmarkView::MainFrameGetViewScaleSelIndex()
 {
-    return ScaleToIndex(m_nViewScale);
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->GetViewScaleSelIndex() : ScaleToIndex(m_nViewScale);
 }
 
-void CLeafmarkView::MainFrameDocumentActivated() {}
+void CLeafmarkView::MainFrameDocumentActivated()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->DocumentActivated(GetDocument());
+}
 
-void CLeafmarkView::MainFrameUpdateTools() {}
+void CLeafmarkView::MainFrameUpdateTools()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->UpdateTools();
+}
 
-void CLeafmarkView::MainFrameOnNewDocumentOpened() {}
+void CLeafmarkView::MainFrameOnNewDocumentOpened()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->OnNewDocumentOpened(GetDocument());
+}
 
+// The child frame's pages bar is not built yet: the page count has no reader.
 void CLeafmarkView::ChildFrameUpdatePagesBar(int) {}

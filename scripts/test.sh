@@ -6,4 +6,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 source "$PRESSLINE_ROOT/scripts/session.sh"
 pressline_start_session
 cd "$PRESSLINE_BUILD"
-ctest --output-on-failure -j "${PRESSLINE_TEST_JOBS:-4}" "$@"
+# One test at a time by default: the GUI tests share one desktop, clipboard and registry, and a
+# window or message box of one test must never be taken for another's.
+ctest --output-on-failure -j "${PRESSLINE_TEST_JOBS:-1}" "$@"
