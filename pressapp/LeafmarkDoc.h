@@ -302,9 +302,12 @@ protected:
     BOOL FinishImageChange(PAGEINFO* pPage, int nResult, UINT nFailureMessage = 0);
     // RotatePage by an angle in hundredths of a degree.
     BOOL RotatePageByHundredths(int nPage, int nAngle);
-    // Runs `operation` on a copy of the page image, which replaces the image on success.
+    // The steps every image change shares: undo copy, `operation`, FinishImageChange. An
+    // operation taking LBitmapBase& runs on the page image itself; one taking LBitmap& (the
+    // colour operations) runs on a copy, which replaces the image only on success.
     template <class Operation>
-    BOOL ChangeImageCopy(int nPage, Operation operation);
+    BOOL ChangeImage(int nPage, Operation operation, UINT nFailureMessage = 0);
+    BOOL CorrectColorsByArea(int nPage, CRect rect, bool bAreaB);
 
     int32_t m_nReserved;                       // kept for the native file
     CPagesList m_PagesList;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <type_traits>
 #include "LeafmarkDoc.h"
 #include "ColCorrection.h"
 #include "MyProcs.h"
@@ -140,39 +141,53 @@ BOOL CLeafmarkDoc::FinishImageChange(PAGEINFO* pPage, int nResult, UINT nFailure
     return FALSE;
 }
 
+template <class Operation>
+BOOL CLeafmarkDoc::ChangeImage(int nPage, Operation operation, UINT nFailureMessage)
+{
+    PAGEINFO* page = GetPageWithImage(nPage);
+    if (!page)
+        return FALSE;
+    CWaitCursor wait;
+    SavePageAsUndo(nPage);
+    int result;
+    if constexpr (!std::is_invocable_v<Operation, LBitmapBase&>) {
+        LBitmap copy;
+        result = copy.Copy(page->m_Image);
+        if (result == SUCCESS) {
+            ImagingProgressScope progress;
+            result = operation(copy);
+        }
+        if (result == SUCCESS)
+            result = page->m_Image.Take(copy);
+    } else {
+        ImagingProgressScope progress;
+        result = operation(page->m_Image);
+    }
+    return FinishImageChange(page, result, nFailureMessage);
+}
+
 BOOL CLeafmarkDoc::DoCropPage(int nPage, CRect rect)
 {
     DEF_TRY("CLeafmarkDoc::DoCropPage")
-        PAGEINFO* page = GetPageWithImage(nPage);
-        if (!page || rect.IsRectEmpty())
+        if (rect.IsRectEmpty())
             return FALSE;
-        CWaitCursor wait;
-        SavePageAsUndo(nPage);
-        CRect bounds(0, 0, page->m_Image.GetWidth(), page->m_Image.GetHeight());
-        CRect kept;
-        int result = LERR_INV_PARAMETER;
-        if (kept.IntersectRect(&rect, &bounds)) {
-            ImagingProgressScope progress;
-            result = page->m_Image.Trim(kept.left, kept.top, kept.Width(), kept.Height());
-        }
-        return FinishImageChange(page, result, IDP_IMAGE_FAILED);
+        auto crop = [&rect](LBitmapBase& image) {
+            CRect bounds(0, 0, image.GetWidth(), image.GetHeight());
+            CRect kept;
+            if (!kept.IntersectRect(&rect, &bounds))
+                return (int)LERR_INV_PARAMETER;
+            return image.Trim(kept.left, kept.top, kept.Width(), kept.Height());
+        };
+        return ChangeImage(nPage, crop, IDP_IMAGE_FAILED);
     DEF_CATCH(FALSE)
 }
 
 BOOL CLeafmarkDoc::RotatePageByHundredths(int nPage, int nAngle)
 {
     DEF_TRY("CLeafmarkDoc::RotatePageByHundredths")
-        PAGEINFO* page = GetPageWithImage(nPage);
-        if (!page)
-            return FALSE;
-        CWaitCursor wait;
-        SavePageAsUndo(nPage);
-        int result;
-        {
-            ImagingProgressScope progress;
-            result = page->m_Image.Rotate(nAngle, ROTATE_RESIZE, RGB(255, 255, 255));
-        }
-        return FinishImageChange(page, result);
+        return ChangeImage(nPage, [nAngle](LBitmapBase& image) {
+            return image.Rotate(nAngle, ROTATE_RESIZE, RGB(255, 255, 255));
+        });
     DEF_CATCH(FALSE)
 }
 
@@ -190,74 +205,35 @@ BOOL CLeafmarkDoc::RotatePage(int nPage, double dRadians)
 BOOL CLeafmarkDoc::FlipImage(int nPage)
 {
     DEF_TRY("CLeafmarkDoc::FlipImage")
-        PAGEINFO* page = GetPageWithImage(nPage);
-        if (!page)
-            return FALSE;
-        CWaitCursor wait;
-        SavePageAsUndo(nPage);
-        int result;
-        {
-            ImagingProgressScope progress;
-            result = page->m_Image.Flip();
-        }
-        return FinishImageChange(page, result);
+        return ChangeImage(nPage, [](LBitmapBase& image) { return image.Flip(); });
     DEF_CATCH(FALSE)
 }
 
 BOOL CLeafmarkDoc::ReverseImage(int nPage)
 {
     DEF_TRY("CLeafmarkDoc::ReverseImage")
-        PAGEINFO* page = GetPageWithImage(nPage);
-        if (!page)
-            return FALSE;
-        CWaitCursor wait;
-        SavePageAsUndo(nPage);
-        int result;
-        {
-            ImagingProgressScope progress;
-            result = page->m_Image.Reverse();
-        }
-        return FinishImageChange(page, result);
+        return ChangeImage(nPage, [](LBitmapBase& image) { return image.Reverse(); });
     DEF_CATCH(FALSE)
-}
-
-template <class Operation>
-BOOL CLeafmarkDoc::ChangeImageCopy(int nPage, Operation operation)
-{
-    PAGEINFO* page = GetPageWithImage(nPage);
-    if (!page)
-        return FALSE;
-    CWaitCursor wait;
-    SavePageAsUndo(nPage);
-    LBitmap copy;
-    int result = copy.Copy(page->m_Image);
-    if (result == SUCCESS) {
-        ImagingProgressScope progress;
-        result = operation(copy);
-    }
-    if (result == SUCCESS)
-        result = page->m_Image.Take(copy);
-    return FinishImageChange(page, result);
 }
 
 BOOL CLeafmarkDoc::SetImageBrightness(int nPage, int nValue)
 {
     DEF_TRY("CLeafmarkDoc::SetImageBrightness")
-        return ChangeImageCopy(nPage, [nValue](LBitmap& bitmap) { return bitmap.ChangeIntensity(nValue); });
+        return ChangeImage(nPage, [nValue](LBitmap& copy) { return copy.ChangeIntensity(nValue); });
     DEF_CATCH(FALSE)
 }
 
 BOOL CLeafmarkDoc::SetImageContrast(int nPage, int nValue)
 {
     DEF_TRY("CLeafmarkDoc::SetImageContrast")
-        return ChangeImageCopy(nPage, [nValue](LBitmap& bitmap) { return bitmap.ChangeContrast(nValue); });
+        return ChangeImage(nPage, [nValue](LBitmap& copy) { return copy.ChangeContrast(nValue); });
     DEF_CATCH(FALSE)
 }
 
 BOOL CLeafmarkDoc::InvertImage(int nPage)
 {
     DEF_TRY("CLeafmarkDoc::InvertImage")
-        return ChangeImageCopy(nPage, [](LBitmap& bitmap) { return bitmap.Invert(); });
+        return ChangeImage(nPage, [](LBitmap& copy) { return copy.Invert(); });
     DEF_CATCH(FALSE)
 }
 
@@ -275,41 +251,34 @@ CORRECTIONPARAMS AreaCorrection(const CRect& rect, bool areaB)
 
 }  // namespace
 
+BOOL CLeafmarkDoc::CorrectColorsByArea(int nPage, CRect rect, bool bAreaB)
+{
+    PAGEINFO* page = GetPageWithImage(nPage);
+    if (!page || rect.IsRectEmpty())
+        return FALSE;
+    CWaitCursor wait;
+    SavePageAsUndo(nPage);
+    LMyBitmap corrected;
+    CColCorrection correction;
+    if (correction.DoCorrection(&page->m_Image, &corrected, AreaCorrection(rect, bAreaB), 0) &&
+        page->m_Image.Copy(corrected) != SUCCESS) {
+        ErrorBox(IDP_IMAGE_FAILED);
+        return FALSE;
+    }
+    return FinishImageChange(page, SUCCESS);
+}
+
 BOOL CLeafmarkDoc::CorrectColorsByAreaA(int nPage, CRect rect)
 {
     DEF_TRY("CLeafmarkDoc::CorrectColorsByAreaA")
-        PAGEINFO* page = GetPageWithImage(nPage);
-        if (!page || rect.IsRectEmpty())
-            return FALSE;
-        CWaitCursor wait;
-        SavePageAsUndo(nPage);
-        LMyBitmap corrected;
-        CColCorrection correction;
-        if (correction.DoCorrection(&page->m_Image, &corrected, AreaCorrection(rect, false), 0) &&
-            page->m_Image.Copy(corrected) != SUCCESS) {
-            ErrorBox(IDP_IMAGE_FAILED);
-            return FALSE;
-        }
-        return FinishImageChange(page, SUCCESS);
+        return CorrectColorsByArea(nPage, rect, false);
     DEF_CATCH(FALSE)
 }
 
 BOOL CLeafmarkDoc::CorrectColorsByAreaB(int nPage, CRect rect)
 {
     DEF_TRY("CLeafmarkDoc::CorrectColorsByAreaB")
-        PAGEINFO* page = GetPageWithImage(nPage);
-        if (!page || rect.IsRectEmpty())
-            return FALSE;
-        CWaitCursor wait;
-        SavePageAsUndo(nPage);
-        LMyBitmap corrected;
-        CColCorrection correction;
-        if (correction.DoCorrection(&page->m_Image, &corrected, AreaCorrection(rect, true), 0) &&
-            page->m_Image.Copy(corrected) != SUCCESS) {
-            ErrorBox(IDP_IMAGE_FAILED);
-            return FALSE;
-        }
-        return FinishImageChange(page, SUCCESS);
+        return CorrectColorsByArea(nPage, rect, true);
     DEF_CATCH(FALSE)
 }
 
