@@ -24,8 +24,10 @@ protected:
         Drain();
     }
     void TearDown() override {
-        if (frame) frame->DestroyWindow();
+        // Not the main window any more when it goes, so no quit message is left for later tests.
         app->m_pMainWnd = nullptr;
+        if (frame) frame->DestroyWindow();
+        Drain();
         RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\PresslineTests");
         app->m_pszRegistryKey = savedKey;
         app->m_pszProfileName = savedProfile;
