@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 #include "DocumentFakes.h"
+#include "Leafmark.h"
+#include "MainFrm.h"
+#include "resource.h"
 #include "LMyBitmap.h"
 #include "LMyBitmapList.h"
 #include "MyProcs.h"
@@ -182,6 +185,78 @@ TEST(LMyBitmapProgress, WithoutAMainWindowNothingCancels)
     LMyBitmapList list;
     EXPECT_EQ(SUCCESS, bitmap.StatusCallBack(50));
     EXPECT_EQ(SUCCESS, list.StatusCallBack(50));
+}
+
+// A real main frame, so that progress reaches its display and Escape cancels.
+class LMyBitmapWithFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_resources.Loaded()) << "pressapp.eng is not beside the test program";
+        m_app = GetLeafmarkApp();
+        m_savedKey = m_app->m_pszRegistryKey;
+        m_savedProfile = m_app->m_pszProfileName;
+        m_app->m_pszRegistryKey = "PresslineTests";
+        m_app->m_pszProfileName = "LMyBitmapTest";
+        m_frame = new CMainFrame;
+        ASSERT_TRUE(m_frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
+        m_app->m_pMainWnd = m_frame;
+        m_frame->ShowWindow(SW_SHOW);
+        Drain();
+    }
+    void TearDown() override
+    {
+        m_app->m_pMainWnd = nullptr;
+        if (m_frame)
+            m_frame->DestroyWindow();
+        Drain();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\PresslineTests");
+        m_app->m_pszRegistryKey = m_savedKey;
+        m_app->m_pszProfileName = m_savedProfile;
+    }
+    static void Drain()
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+    }
+    void PressEscape() { ::PostMessageA(m_frame->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1); }
+
+    ResourceLibrary m_resources;
+    CLeafmarkApp* m_app = nullptr;
+    CMainFrame* m_frame = nullptr;
+    const char* m_savedKey = nullptr;
+    const char* m_savedProfile = nullptr;
+};
+
+TEST_F(LMyBitmapWithFrame, EscapeCancelsWithUserAbort)
+{
+    LMyBitmap bitmap;
+    LMyBitmapList list;
+    EXPECT_EQ(SUCCESS, bitmap.StatusCallBack(10));
+    PressEscape();
+    EXPECT_EQ(LERR_USER_ABORT, bitmap.StatusCallBack(20));
+    PressEscape();
+    EXPECT_EQ(LERR_USER_ABORT, list.StatusCallBack(30));
+    EXPECT_EQ(SUCCESS, list.StatusCallBack(40));
+    HideProgress();
+}
+
+// A cancelled page-image change is silent, keeps the image, and hides the progress display.
+TEST_F(LMyBitmapWithFrame, CancelledPageRotationChangesNothing)
+{
+    auto doc = NewDocument();
+    LBitmapBase picture;
+    MakeImage(picture, 300, 200, 96, RGB(10, 200, 30));
+    ASSERT_TRUE(doc->CreateFromBitmap(&picture, 0, 0));
+    doc->SetImageModified(FALSE);
+    PressEscape();
+    BoxWatcher watcher;
+    EXPECT_FALSE(doc->RotatePage(0, 30));
+    EXPECT_EQ("", watcher.Stop()) << "a cancel shows no message";
+    EXPECT_EQ(CPoint(300, 200), doc->GetPageSize(0));
+    EXPECT_FALSE(doc->IsImageModified());
+    EXPECT_FALSE(m_frame->IsProgressVisible());
 }
 
 }  // namespace
