@@ -64,10 +64,11 @@ public:
     BOOL CreateCacheFile(CFile& file, UINT nOpenFlags);
     // Deletes the cache file (the path stays for the next one); the cache is invalid.
     void DeleteCacheFile();
-    // The image record: int32 n and n PNG bytes. Storing passes a valid cache through byte
-    // for byte, else encodes the image (and, with `bCaching`, re-caches a cache that no longer
-    // matched). Loading checks n against what the archive holds, caches PNG bytes, then
-    // decodes. Failures are thrown as archive exceptions.
+    // The image record: int32 n and n PNG bytes; n = 0 for a page without an image, which
+    // then stays without one when read. Storing passes a valid cache through byte for byte,
+    // else encodes the image (and, with `bCaching`, re-caches a cache that no longer matched).
+    // Loading checks n against what the archive holds, caches PNG bytes, then decodes.
+    // Failures are thrown as archive exceptions.
     void SerializeBitmapPNG(CArchive& ar, BOOL bCaching);
     void SerializeBitmap(CArchive& ar) { SerializeBitmapPNG(ar, TRUE); }
 

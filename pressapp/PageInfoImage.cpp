@@ -130,32 +130,39 @@ void PAGEINFO::SerializeBitmapPNG(CArchive& ar, BOOL bCaching)
                 }
             }
 
-            const int rows = m_Image.IsAllocated() ? m_Image.GetHeight() : 0;
-            LBuffer buffer((size_t)m_Image.GetBytesPerLine() * (size_t)rows);
+            if (!m_Image.IsAllocated()) {
+                ar << (int)0;
+                return;
+            }
+            LBuffer buffer((size_t)m_Image.GetBytesPerLine() * (size_t)m_Image.GetHeight());
             LMemoryFile memory(&m_Image);
             int result;
             {
                 ImagingProgressScope progress;
                 result = memory.SaveBitmap(&buffer, FILE_PNG, m_Image.GetBitsPerPixel(), 0);
             }
-            // A record without an image would not load again: the save fails instead.
+            // An empty record would read back as a page without an image: the save fails instead.
             if (result != SUCCESS || buffer.GetSize() == 0 || buffer.GetSize() > 0x7FFFFFFF)
                 AfxThrowArchiveException(CArchiveException::genericException);
             const int32_t size = (int32_t)buffer.GetSize();
             ar << (int)size;
             ar.Write(buffer.Lock(), (UINT)size);
-            if (bCaching && m_Image.IsAllocated() && hadCache)
+            if (bCaching && hadCache)
                 CacheImage(buffer.Lock(), size);
         } else {
             int n = 0;
             ar >> n;
             if (n < 0 || (ULONGLONG)n > ar.Remaining())
                 AfxThrowArchiveException(CArchiveException::endOfFile);
+            if (n == 0)
+                return;
             LBuffer buffer((size_t)n);
             ar.ReadExact(buffer.Lock(), (UINT)n);
+            // Whatever was cached belonged to the image being replaced.
+            m_nCacheSize = 0;
             LMemoryFile memory(&m_Image);
             LFILEINFO info;
-            if (n > 0 && memory.GetInfo(buffer, &info) == SUCCESS && info.Format == FILE_PNG)
+            if (memory.GetInfo(buffer, &info) == SUCCESS && info.Format == FILE_PNG)
                 CacheImage(buffer.Lock(), n);
             int result;
             {

@@ -422,6 +422,33 @@ TEST_F(PageImages, BadImageRecordsAreRefusedAndChangeNothing)
     }
 }
 
+TEST_F(PageImages, ImageRecordsOfOtherFormatsAreNotCached)
+{
+    const std::vector<BYTE> png = Store(*Page());
+    PAGEINFO page(m_doc.get());
+    Load(page, png);
+    ASSERT_NE(0, page.m_nCacheSize);
+
+    LBuffer bmp;
+    LMemoryFile memory(&Page()->m_Image);
+    ASSERT_EQ(SUCCESS, memory.SaveBitmap(&bmp, FILE_BMP, 24, 0));
+    Load(page, Record(bmp.Bytes()));
+    EXPECT_EQ(0, page.m_nCacheSize) << "the cache of the image before is dropped";
+    EXPECT_NE(Record(bmp.Bytes()), Store(page)) << "stored as PNG";
+}
+
+TEST_F(PageImages, PageWithoutAnImageHasAnEmptyRecord)
+{
+    PAGEINFO empty(m_doc.get());
+    const std::vector<BYTE> record = Store(empty);
+    EXPECT_EQ(std::vector<BYTE>(4, 0), record);
+    PAGEINFO loaded(m_doc.get());
+    Load(loaded, record);
+    EXPECT_FALSE(loaded.m_Image.IsAllocated());
+    EXPECT_EQ(0, loaded.m_nCacheSize);
+    EXPECT_TRUE(loaded.m_strCacheFile.IsEmpty()) << "no cache file for an empty record";
+}
+
 TEST_F(PageImages, EmptyCacheBufferIsRefused)
 {
     EXPECT_FALSE(Page()->CacheImage("", 0));
