@@ -10,6 +10,7 @@
 #include "MainFrm.h"
 #include "resource.h"
 #include "LMyBitmap.h"
+#include "MainFrameFixture.h"
 #include "LMyBitmapList.h"
 #include "MyProcs.h"
 
@@ -188,45 +189,10 @@ TEST(LMyBitmapProgress, WithoutAMainWindowNothingCancels)
 }
 
 // A real main frame, so that progress reaches its display and Escape cancels.
-class LMyBitmapWithFrame : public ::testing::Test {
+class LMyBitmapWithFrame : public MainFrameFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_resources.Loaded()) << "pressapp.eng is not beside the test program";
-        m_app = GetLeafmarkApp();
-        m_savedKey = m_app->m_pszRegistryKey;
-        m_savedProfile = m_app->m_pszProfileName;
-        m_app->m_pszRegistryKey = "PresslineTests";
-        m_app->m_pszProfileName = "LMyBitmapTest";
-        m_frame = new CMainFrame;
-        ASSERT_TRUE(m_frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
-        m_app->m_pMainWnd = m_frame;
-        m_frame->ShowWindow(SW_SHOW);
-        Drain();
-    }
-    void TearDown() override
-    {
-        m_app->m_pMainWnd = nullptr;
-        if (m_frame)
-            m_frame->DestroyWindow();
-        Drain();
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\PresslineTests");
-        m_app->m_pszRegistryKey = m_savedKey;
-        m_app->m_pszProfileName = m_savedProfile;
-    }
-    static void Drain()
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
-    }
-    void PressEscape() { ::PostMessageA(m_frame->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1); }
-
-    ResourceLibrary m_resources;
-    CLeafmarkApp* m_app = nullptr;
-    CMainFrame* m_frame = nullptr;
-    const char* m_savedKey = nullptr;
-    const char* m_savedProfile = nullptr;
+    LMyBitmapWithFrame() : MainFrameFixture("LMyBitmapTest") {}
+    void PressEscape() { PostKey(VK_ESCAPE); }
 };
 
 TEST_F(LMyBitmapWithFrame, EscapeCancelsWithUserAbort)
