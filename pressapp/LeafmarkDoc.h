@@ -266,6 +266,9 @@ public:
     // Native files go through the framework's open (the native reader); other files are opened
     // as raster images. On success the title becomes the template's default title.
     BOOL OnOpenDocument(const char* lpszPathName) override;
+    // This version reads and writes no template file: both directions are refused with an
+    // archive error, so a file is never half-read into a document nor replaced by an empty one.
+    void Serialize(CArchive& ar) override;
     void ProgramModeChanged();
     void UpdatePrinterSettings();
 

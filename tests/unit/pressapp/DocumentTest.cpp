@@ -828,3 +828,27 @@ TEST_F(Document, BitmapSourcesWithoutAnImageAreRefused)
     EXPECT_TRUE(doc->IsEmpty());
     EXPECT_FALSE(doc->IsModified());
 }
+
+// No template file is read or written by this version: opening one is refused with a message and
+// leaves the document as it was; saving one leaves the file on disk untouched.
+TEST_F(Document, TemplateFilesAreRefusedBothWays)
+{
+    std::string path = m_folder.Path("form.pdt");
+    {
+        CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        f.Write("RKD-ish", 7);
+    }
+    auto doc = NewDocument();
+    BoxWatcher opening;
+    EXPECT_FALSE(doc->OnOpenDocument(path.c_str()));
+    EXPECT_NE("", opening.Stop());
+    EXPECT_EQ(1, doc->GetPageCount());
+
+    BoxWatcher saving;
+    EXPECT_FALSE(doc->OnSaveDocument(path.c_str()));
+    EXPECT_NE("", saving.Stop());
+    CFile f(path.c_str(), CFile::modeRead);
+    char bytes[8] = {};
+    EXPECT_EQ(7u, f.Read(bytes, 8));
+    EXPECT_STREQ("RKD-ish", bytes);
+}
