@@ -6,6 +6,7 @@
 #include "resource.h"
 #include "LeafmarkDoc.h"
 #include "LeafmarkView.h"
+#include "limaging.h"
 
 namespace {
 const char kMainFrameClass[] = "PresslineMainFrame";
@@ -159,9 +160,17 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_DRAWINGTOOLS_ERASER, OnUpdateImageTools)
     ON_UPDATE_COMMAND_UI(ID_DRAWINGTOOLS_UNERASER, OnUpdateImageTools)
     ON_UPDATE_COMMAND_UI(ID_GROUPBAR_SELECT, OnUpdateGroupbarSelect)
+    ON_COMMAND_RANGE(ID_HELP_YOURFIRSTSTEP, ID_HELP_TECHNICALSUPPORT, OnHelpTopic)
+    ON_COMMAND(ID_HELP_FAQ, OnHelpFaq)
+    ON_COMMAND(ID_HELP_HOWTO, OnHelpHowto)
+    ON_COMMAND_RANGE(ID_EXAMPLES_1, ID_EXAMPLES_5, OnExample)
 END_MESSAGE_MAP()
 
+// The imaging library's support libraries, loaded while the main frame lives.
+static const unsigned kImagingLibraries = 0x0FBF7FFF;
+
 CMainFrame::CMainFrame() {
+    LBase::LoadLibraries(kImagingLibraries);
     SetDefaultGeneralOptions(m_Options);
     memset(&m_TextStyle, 0, sizeof m_TextStyle);
     SetDefaultPDFOptions(m_PDFOptions);
@@ -176,6 +185,7 @@ CMainFrame::CMainFrame() {
 
 CMainFrame::~CMainFrame() {
     DEF_TRY("CMainFrame::~CMainFrame")
+        LBase::UnloadLibraries(kImagingLibraries);
         CString dir = GetTempDirPath();
         if (!dir.IsEmpty()) {
             DeleteFiles(dir + "*.*");
@@ -796,3 +806,46 @@ void CMainFrame::SetViewScaleList(const int* values, int count, int selection) {
 }
 void CMainFrame::SetViewScaleSelIndex(int index) { m_wndMainBar.SetScaleSelIndex(index); }
 int CMainFrame::GetViewScaleSelIndex() { return m_wndMainBar.GetScaleSelIndex(); }
+
+// Help topics of the program's help file: 32827 topic 1, 32828 the contents, 32829 topic 2,
+// 32830 topic 3.
+void CMainFrame::OnHelpTopic(UINT nID) {
+    DEF_TRY("CMainFrame::OnHelpTopic")
+        CWinApp* app = AfxGetApp();
+        switch (nID) {
+        case ID_HELP_YOURFIRSTSTEP: app->WinHelp(1, HELP_CONTEXT); break;
+        case ID_HELP_CONTENTS: app->WinHelp(0, HELP_CONTENTS); break;
+        case ID_HELP_OURDEVELOPMENTS: app->WinHelp(2, HELP_CONTEXT); break;
+        case ID_HELP_TECHNICALSUPPORT: app->WinHelp(3, HELP_CONTEXT); break;
+        default: break;
+        }
+    DEF_CATCH_VOID
+}
+
+void CMainFrame::OnHelpFaq() {
+    DEF_TRY("CMainFrame::OnHelpFaq")
+        AfxGetApp()->WinHelp(6, HELP_CONTEXT);
+    DEF_CATCH_VOID
+}
+
+void CMainFrame::OnHelpHowto() {
+    DEF_TRY("CMainFrame::OnHelpHowto")
+        AfxGetApp()->WinHelp(7, HELP_CONTEXT);
+    DEF_CATCH_VOID
+}
+
+// The five examples, played by the outside example player "dfplay.exe" in the program's
+// "Samples" folder. A player that cannot be started is not reported.
+void CMainFrame::OnExample(UINT nID) {
+    DEF_TRY("CMainFrame::OnExample")
+        static const char* const kTitles[5] = {
+            "Introduction to Pressline", "Placing objects with the base point", "Checking the spelling",
+            "Filling forms from database records", "A template with fields"};
+        int index = (int)nID - ID_EXAMPLES_1;
+        if (index < 0 || index >= 5) return;
+        CString folder = GetLeafmarkApp()->GetProgramDir() + "Samples\\";
+        CString parameters;
+        parameters.Format("example%d.dmf /M /H:ms /t:\"%s\"", index + 1, kTitles[index]);
+        ::ShellExecuteA(m_hWnd, "open", folder + "dfplay.exe", parameters, folder, SW_SHOWNORMAL);
+    DEF_CATCH_VOID
+}

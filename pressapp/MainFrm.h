@@ -169,6 +169,10 @@ protected:
     void OnToolCommand(UINT nID);
     void OnUpdateDrawingTools(CCmdUI* pCmdUI);
     void OnUpdateImageTools(CCmdUI* pCmdUI);
+    void OnHelpTopic(UINT nID);
+    void OnHelpFaq();
+    void OnHelpHowto();
+    void OnExample(UINT nID);
     void OnUpdateGroupbarSelect(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
