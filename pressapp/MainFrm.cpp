@@ -7,6 +7,7 @@
 #include "LeafmarkDoc.h"
 #include "LeafmarkView.h"
 #include "limaging.h"
+#include "QpadSpellChecker.h"
 
 namespace {
 const char kMainFrameClass[] = "PresslineMainFrame";
@@ -164,6 +165,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_HELP_FAQ, OnHelpFaq)
     ON_COMMAND(ID_HELP_HOWTO, OnHelpHowto)
     ON_COMMAND_RANGE(ID_EXAMPLES_1, ID_EXAMPLES_5, OnExample)
+    ON_COMMAND(ID_SPELLING_SELECT_LANGUAGE, OnSpellingSelectLanguage)
 END_MESSAGE_MAP()
 
 // The imaging library's support libraries, loaded while the main frame lives.
@@ -847,5 +849,28 @@ void CMainFrame::OnExample(UINT nID) {
         CString parameters;
         parameters.Format("example%d.dmf /M /H:ms /t:\"%s\"", index + 1, kTitles[index]);
         ::ShellExecuteA(m_hWnd, "open", folder + "dfplay.exe", parameters, folder, SW_SHOWNORMAL);
+    DEF_CATCH_VOID
+}
+
+// The spell-check server's options dialog.
+void CMainFrame::OnSpellingSelectLanguage() {
+    DEF_TRY("CMainFrame::OnSpellingSelectLanguage")
+        if (FAILED(::CoInitialize(nullptr))) {
+            ErrorBox("CoInitialize Failed: ");
+            return;
+        }
+        struct ComScope {
+            ~ComScope() { ::CoUninitialize(); }
+        } com;
+        IQpadSpellChecker* speller = nullptr;
+        if (FAILED(::CoCreateInstance(CLSID_QpadSpellChecker, nullptr, CLSCTX_INPROC_SERVER, IID_IQpadSpellChecker,
+                                      (void**)&speller)) || !speller) {
+            ErrorBox(IDP_SPELLER_NOT_REGISTERED);
+            return;
+        }
+        HRESULT hr = speller->ShowPreferences();
+        speller->Release();
+        // A failing server is logged like any other failure of this command.
+        if (FAILED(hr)) AfxThrowUserException();
     DEF_CATCH_VOID
 }

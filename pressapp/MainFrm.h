@@ -173,6 +173,7 @@ protected:
     void OnHelpFaq();
     void OnHelpHowto();
     void OnExample(UINT nID);
+    void OnSpellingSelectLanguage();
     void OnUpdateGroupbarSelect(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
