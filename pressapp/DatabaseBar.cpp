@@ -12,6 +12,8 @@ BOOL CDatabaseBar::Create(CWnd* pParent, CFont*) {
 void CDatabaseBar::SetRecNum(int index) { m_nRecNum = index < 0 ? 0 : index; }
 
 void CDatabaseBar::EnableRecBox(BOOL enable) {
-    m_bRecBoxEnabled = enable;
-    if (m_hWnd) GetToolBarCtrl().EnableButton(ID_DB_RECORD_NUMBER, enable);
+    DEF_TRY("CDatabaseBar::EnableRecBox")
+        m_bRecBoxEnabled = enable;
+        if (m_hWnd) GetToolBarCtrl().EnableButton(ID_DB_RECORD_NUMBER, enable);
+    DEF_CATCH_VOID
 }

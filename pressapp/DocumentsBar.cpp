@@ -14,9 +14,11 @@ void CDocumentsBar::DocumentAdded(CDocument* pDoc) {
 }
 
 void CDocumentsBar::DocumentRemoved(CDocument* pDoc) {
-    POSITION pos = m_Documents.Find(pDoc);
-    if (pos) m_Documents.RemoveAt(pos);
-    if (m_pActive == pDoc) m_pActive = nullptr;
+    DEF_TRY("CDocumentsBar::DocumentRemoved")
+        POSITION pos = m_Documents.Find(pDoc);
+        if (pos) m_Documents.RemoveAt(pos);
+        if (m_pActive == pDoc) m_pActive = nullptr;
+    DEF_CATCH_VOID
 }
 
 void CDocumentsBar::DocumentActivated(CDocument* pDoc) {

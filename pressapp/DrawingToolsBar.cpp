@@ -21,15 +21,19 @@ BOOL CDrawingToolsBar::Create(CWnd* pParent, CFont*) {
 }
 
 BOOL CDrawingToolsBar::GetLineColor(COLORREF& color) {
-    color = m_Color;
-    return TRUE;
+    DEF_TRY("CDrawingToolsBar::GetLineColor")
+        color = m_Color;
+        return TRUE;
+    DEF_CATCH(0)
 }
 
 void CDrawingToolsBar::SetLineColor(COLORREF color) { m_Color = color; }
 
 BOOL CDrawingToolsBar::GetLineWidth(int& width) {
-    width = m_nLineWidth;
-    return TRUE;
+    DEF_TRY("CDrawingToolsBar::GetLineWidth")
+        width = m_nLineWidth;
+        return TRUE;
+    DEF_CATCH(0)
 }
 
 void CDrawingToolsBar::SetLineWidth(int width) { m_nLineWidth = width < 0 ? 0 : width; }

@@ -84,12 +84,16 @@ void CMainBar::SetScaleSelIndex(int index) {
 }
 
 int CMainBar::GetScaleSelIndex() {
-    int sel = m_ComboScale.m_hWnd ? m_ComboScale.GetCurSel() : CB_ERR;
-    return sel == CB_ERR ? 1 : sel;
+    DEF_TRY("CMainBar::GetScaleSelIndex")
+        int sel = m_ComboScale.m_hWnd ? m_ComboScale.GetCurSel() : CB_ERR;
+        return sel == CB_ERR ? 1 : sel;
+    DEF_CATCH(1)
 }
 
 void CMainBar::ResetButtons() {
-    const UINT ids[] = {ID_ZOOM_IN, ID_TOOLBAR_BASE_POINT, ID_TOOLBAR_RIGHT_BASE_POINT, ID_TOOLBAR_REFPOINTS,
-                        ID_TOOLBAR_CROP, ID_TOOLBAR_COL_CORRECTION_A, ID_TOOLBAR_COL_CORRECTION_B};
-    for (UINT id : ids) GetToolBarCtrl().CheckButton((int)id, FALSE);
+    DEF_TRY("CMainBar::ResetButtons")
+        const UINT ids[] = {ID_ZOOM_IN, ID_TOOLBAR_BASE_POINT, ID_TOOLBAR_RIGHT_BASE_POINT, ID_TOOLBAR_REFPOINTS,
+                            ID_TOOLBAR_CROP, ID_TOOLBAR_COL_CORRECTION_A, ID_TOOLBAR_COL_CORRECTION_B};
+        for (UINT id : ids) GetToolBarCtrl().CheckButton((int)id, FALSE);
+    DEF_CATCH_VOID
 }

@@ -260,13 +260,15 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 
 BOOL CMainFrame::CreateControlFont() {
-    LOGFONTA lf;
-    memset(&lf, 0, sizeof lf);
-    lf.lfHeight = 80;
-    lf.lfWeight = FW_DONTCARE;
-    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-    lstrcpynA(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE);
-    return m_ControlFont.CreatePointFontIndirect(&lf);
+    DEF_TRY("CMainFrame::CreateControlFont")
+        LOGFONTA lf;
+        memset(&lf, 0, sizeof lf);
+        lf.lfHeight = 80;
+        lf.lfWeight = FW_DONTCARE;
+        lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+        lstrcpynA(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE);
+        return m_ControlFont.CreatePointFontIndirect(&lf);
+    DEF_CATCH(0)
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -385,16 +387,18 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CMainFrame::DockControlBarLeftOf(CControlBar* pBar, CControlBar* pLeftOf) {
-    RecalcLayout(TRUE);
-    CRect rect;
-    pLeftOf->GetWindowRect(&rect);
-    rect.OffsetRect(1, 0);
-    DWORD style = pLeftOf->GetDockStyle();
-    UINT side = (style & CBRS_ALIGN_TOP) ? AFX_IDW_DOCKBAR_TOP
-                : (style & CBRS_ALIGN_BOTTOM) ? AFX_IDW_DOCKBAR_BOTTOM
-                : (style & CBRS_ALIGN_LEFT) ? AFX_IDW_DOCKBAR_LEFT
-                                             : AFX_IDW_DOCKBAR_RIGHT;
-    DockControlBar(pBar, side, &rect);
+    DEF_TRY("CMainFrame::DockControlBarLeftOf")
+        RecalcLayout(TRUE);
+        CRect rect;
+        pLeftOf->GetWindowRect(&rect);
+        rect.OffsetRect(1, 0);
+        DWORD style = pLeftOf->GetDockStyle();
+        UINT side = (style & CBRS_ALIGN_TOP) ? AFX_IDW_DOCKBAR_TOP
+                    : (style & CBRS_ALIGN_BOTTOM) ? AFX_IDW_DOCKBAR_BOTTOM
+                    : (style & CBRS_ALIGN_LEFT) ? AFX_IDW_DOCKBAR_LEFT
+                                                 : AFX_IDW_DOCKBAR_RIGHT;
+        DockControlBar(pBar, side, &rect);
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnClose() {
@@ -414,8 +418,10 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::OnSize(UINT nType, int cx, int cy) {
-    CMDIFrameWnd::OnSize(nType, cx, cy);
-    RecalcLayout(TRUE);
+    DEF_TRY("CMainFrame::OnSize")
+        CMDIFrameWnd::OnSize(nType, cx, cy);
+        RecalcLayout(TRUE);
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnInitMenu(CMenu* pMenu) { CMDIFrameWnd::OnInitMenu(pMenu); }
@@ -448,14 +454,16 @@ BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 void CMainFrame::HandleDropDown(UINT buttonId, UINT menuId) {
-    CMenu menu;
-    if (!menu.LoadMenu(menuId)) return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup) return;
-    CRect r;
-    m_wndMainBar.GetItemRect(m_wndMainBar.CommandToIndex(buttonId), &r);
-    m_wndMainBar.ClientToScreen(&r);
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, r.left, r.bottom, this);
+    DEF_TRY("CMainFrame::HandleDropDown")
+        CMenu menu;
+        if (!menu.LoadMenu(menuId)) return;
+        CMenu* popup = menu.GetSubMenu(0);
+        if (!popup) return;
+        CRect r;
+        m_wndMainBar.GetItemRect(m_wndMainBar.CommandToIndex(buttonId), &r);
+        m_wndMainBar.ClientToScreen(&r);
+        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, r.left, r.bottom, this);
+    DEF_CATCH_VOID
 }
 
 BOOL CMainFrame::DoProgress(int percent, BOOL cancellable) {
@@ -550,28 +558,36 @@ BOOL CMainFrame::PreProcessMessage(MSG* pMsg) {
 }
 
 void CMainFrame::OnToolCommand(UINT nID) {
-    for (const auto& t : kToolModes)
-        if (t.command == nID) {
-            SetProgramMode(t.mode, TRUE);
-            return;
-        }
+    DEF_TRY("CMainFrame::OnToolCommand")
+        for (const auto& t : kToolModes)
+            if (t.command == nID) {
+                SetProgramMode(t.mode, TRUE);
+                return;
+            }
+    DEF_CATCH_VOID
 }
 
 CView* CMainFrame::GetActiveDocView() {
-    CMDIChildWnd* child = MDIGetActive();
-    return child ? child->GetActiveView() : nullptr;
+    DEF_TRY("CMainFrame::GetActiveDocView")
+        CMDIChildWnd* child = MDIGetActive();
+        return child ? child->GetActiveView() : nullptr;
+    DEF_CATCH(nullptr)
 }
 
 void CMainFrame::OnUpdateDrawingTools(CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive() != nullptr); }
 
 void CMainFrame::OnUpdateImageTools(CCmdUI* pCmdUI) {
-    CLeafmarkView* view = dynamic_cast<CLeafmarkView*>(GetActiveDocView());
-    pCmdUI->Enable(view && view->IsPageImageAvailable());
+    DEF_TRY("CMainFrame::OnUpdateImageTools")
+        CLeafmarkView* view = dynamic_cast<CLeafmarkView*>(GetActiveDocView());
+        pCmdUI->Enable(view && view->IsPageImageAvailable());
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnUpdateGroupbarSelect(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(MDIGetActive() != nullptr);
-    pCmdUI->SetCheck(m_nProgramMode == 14);
+    DEF_TRY("CMainFrame::OnUpdateGroupbarSelect")
+        pCmdUI->Enable(MDIGetActive() != nullptr);
+        pCmdUI->SetCheck(m_nProgramMode == 14);
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnUpdateFileNewMd(CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive() != nullptr); }
@@ -579,18 +595,20 @@ void CMainFrame::OnUpdateFileNewMd(CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive
 void CMainFrame::OnUpdateAppExit(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_bScanBusy); }
 
 CControlBar* CMainFrame::GetBarForCommand(UINT viewCommand) {
-    switch (viewCommand) {
-    case ID_VIEW_MAIN_BAR: return &m_wndMainBar;
-    case ID_VIEW_MULTIPAGE_TOOLS_BAR: return &m_wndMultipageToolBar;
-    case ID_VIEW_DRAWING_TOOLS_BAR: return &m_wndDrawingToolsBar;
-    case ID_VIEW_ALIGN_TOOLS_BAR: return &m_wndGroupBar;
-    case ID_VIEW_TEXT_STYLE_BAR: return &m_wndTextStyleBar;
-    case ID_VIEW_SHELF_BAR: return &m_wndCollectionBar;
-    case ID_VIEW_TEMPLATES_BAR: return &m_wndTemplatesBar;
-    case ID_VIEW_DOCUMENTS_BAR: return &m_wndDocumentsBar;
-    case ID_VIEW_DB_BAR: return &m_wndDatabaseBar;
-    default: return nullptr;
-    }
+    DEF_TRY("CMainFrame::GetBarForCommand")
+        switch (viewCommand) {
+        case ID_VIEW_MAIN_BAR: return &m_wndMainBar;
+        case ID_VIEW_MULTIPAGE_TOOLS_BAR: return &m_wndMultipageToolBar;
+        case ID_VIEW_DRAWING_TOOLS_BAR: return &m_wndDrawingToolsBar;
+        case ID_VIEW_ALIGN_TOOLS_BAR: return &m_wndGroupBar;
+        case ID_VIEW_TEXT_STYLE_BAR: return &m_wndTextStyleBar;
+        case ID_VIEW_SHELF_BAR: return &m_wndCollectionBar;
+        case ID_VIEW_TEMPLATES_BAR: return &m_wndTemplatesBar;
+        case ID_VIEW_DOCUMENTS_BAR: return &m_wndDocumentsBar;
+        case ID_VIEW_DB_BAR: return &m_wndDatabaseBar;
+        default: return nullptr;
+        }
+    DEF_CATCH(nullptr)
 }
 
 void CMainFrame::OnViewBar(UINT nID) {
@@ -604,9 +622,11 @@ void CMainFrame::OnViewBar(UINT nID) {
 }
 
 void CMainFrame::OnUpdateViewBar(CCmdUI* pCmdUI) {
-    CControlBar* bar = GetBarForCommand(pCmdUI->m_nID);
-    if (!bar) return;
-    pCmdUI->SetCheck(bar->IsVisible());
+    DEF_TRY("CMainFrame::OnUpdateViewBar")
+        CControlBar* bar = GetBarForCommand(pCmdUI->m_nID);
+        if (!bar) return;
+        pCmdUI->SetCheck(bar->IsVisible());
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnGroupbarSnapToGrid() { SetSnapToGrid(m_wndGroupBar.GetSnapToGrid()); }
@@ -650,21 +670,27 @@ void CMainFrame::TextStyleChanged(BOOL setFocus) {
 BOOL CMainFrame::GetLineColor(COLORREF& color) { return m_wndDrawingToolsBar.GetLineColor(color); }
 
 void CMainFrame::SetLineColor(COLORREF color) {
-    m_wndTextStyleBar.SetLineColor(color);
-    m_wndDrawingToolsBar.SetLineColor(color);
-    m_TextStyle.color = color;
+    DEF_TRY("CMainFrame::SetLineColor")
+        m_wndTextStyleBar.SetLineColor(color);
+        m_wndDrawingToolsBar.SetLineColor(color);
+        m_TextStyle.color = color;
+    DEF_CATCH_VOID
 }
 
 BOOL CMainFrame::GetLineWidth(int& width) { return m_wndDrawingToolsBar.GetLineWidth(width); }
 
 void CMainFrame::SetLineWidth(int width) {
-    m_wndDrawingToolsBar.SetLineWidth(width);
-    m_wndTextStyleBar.SetLineWidth(width);
+    DEF_TRY("CMainFrame::SetLineWidth")
+        m_wndDrawingToolsBar.SetLineWidth(width);
+        m_wndTextStyleBar.SetLineWidth(width);
+    DEF_CATCH_VOID
 }
 
 int CMainFrame::GetEraseSize() {
-    int size = m_wndDrawingToolsBar.GetEraseSize();
-    return size > 0 ? size : 1;
+    DEF_TRY("CMainFrame::GetEraseSize")
+        int size = m_wndDrawingToolsBar.GetEraseSize();
+        return size > 0 ? size : 1;
+    DEF_CATCH(0)
 }
 
 BOOL CMainFrame::GetCharPitch() {
@@ -694,9 +720,11 @@ int CMainFrame::CurrentToTextunit(double value) const { return unitConvertToText
 double CMainFrame::TextunitToCurrent(int value) const { return unitConvertTextunitTo(value, m_Options.units); }
 
 void CMainFrame::SetDefaultDrawingAttr() {
-    SetLineColor(0);
-    SetLineWidth(0);
-    SetTextStyle(GetDefaultTextStyle());
+    DEF_TRY("CMainFrame::SetDefaultDrawingAttr")
+        SetLineColor(0);
+        SetLineWidth(0);
+        SetTextStyle(GetDefaultTextStyle());
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnButtonFontStyle() {
@@ -704,22 +732,28 @@ void CMainFrame::OnButtonFontStyle() {
 }
 
 void CMainFrame::OnSelchangeComboFontSize() {
-    int size = 0;
-    if (m_wndTextStyleBar.GetFontSize(size)) {
-        m_TextStyle.pointSize = size;
-        TextStyleChanged(TRUE);
-    }
+    DEF_TRY("CMainFrame::OnSelchangeComboFontSize")
+        int size = 0;
+        if (m_wndTextStyleBar.GetFontSize(size)) {
+            m_TextStyle.pointSize = size;
+            TextStyleChanged(TRUE);
+        }
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnButtonPitch() {
-    GetCharPitch();
-    SetCharPitch();
-    TextStyleChanged(TRUE);
+    DEF_TRY("CMainFrame::OnButtonPitch")
+        GetCharPitch();
+        SetCharPitch();
+        TextStyleChanged(TRUE);
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnChangeEditPitch() {
-    if (GetCharPitch()) TextStyleChanged(FALSE);
-    else SetCharPitch();
+    DEF_TRY("CMainFrame::OnChangeEditPitch")
+        if (GetCharPitch()) TextStyleChanged(FALSE);
+        else SetCharPitch();
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnDeltaposSpinPitch(NMHDR* pNMHDR, LRESULT* pResult) {
@@ -735,49 +769,61 @@ void CMainFrame::OnDeltaposSpinPitch(NMHDR* pNMHDR, LRESULT* pResult) {
 }
 
 void CMainFrame::OnStylebarAlignment() {
-    m_TextStyle.alignment = m_wndTextStyleBar.GetTextAlignment();
-    TextStyleChanged(TRUE);
+    DEF_TRY("CMainFrame::OnStylebarAlignment")
+        m_TextStyle.alignment = m_wndTextStyleBar.GetTextAlignment();
+        TextStyleChanged(TRUE);
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnStylebarOrientation() {
-    m_TextStyle.orientation = m_wndTextStyleBar.GetTextOrientation();
-    TextStyleChanged(TRUE);
+    DEF_TRY("CMainFrame::OnStylebarOrientation")
+        m_TextStyle.orientation = m_wndTextStyleBar.GetTextOrientation();
+        TextStyleChanged(TRUE);
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnSelchangeComboTextColor() {
-    COLORREF color;
-    if (!m_wndTextStyleBar.GetLineColor(color)) return;
-    m_wndDrawingToolsBar.SetLineColor(color);
-    OnSelchangeComboLineColor();
+    DEF_TRY("CMainFrame::OnSelchangeComboTextColor")
+        COLORREF color;
+        if (!m_wndTextStyleBar.GetLineColor(color)) return;
+        m_wndDrawingToolsBar.SetLineColor(color);
+        OnSelchangeComboLineColor();
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnSelchangeComboLineColor() {
-    COLORREF color;
-    if (!GetLineColor(color)) return;
-    m_wndTextStyleBar.SetLineColor(color);
-    CView* view = GetActiveDocView();
-    if (!view) return;
-    m_TextStyle.color = color;
-    TextStyleChanged(TRUE);
-    ViewSetLineColor(view, color);
-    view->SetFocus();
+    DEF_TRY("CMainFrame::OnSelchangeComboLineColor")
+        COLORREF color;
+        if (!GetLineColor(color)) return;
+        m_wndTextStyleBar.SetLineColor(color);
+        CView* view = GetActiveDocView();
+        if (!view) return;
+        m_TextStyle.color = color;
+        TextStyleChanged(TRUE);
+        ViewSetLineColor(view, color);
+        view->SetFocus();
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnSelchangeTSComboLineWidth() {
-    int width;
-    if (!m_wndTextStyleBar.GetLineWidth(width)) return;
-    m_wndDrawingToolsBar.SetLineWidth(width);
-    OnSelchangeComboLineWidth();
+    DEF_TRY("CMainFrame::OnSelchangeTSComboLineWidth")
+        int width;
+        if (!m_wndTextStyleBar.GetLineWidth(width)) return;
+        m_wndDrawingToolsBar.SetLineWidth(width);
+        OnSelchangeComboLineWidth();
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnSelchangeComboLineWidth() {
-    int width;
-    if (!GetLineWidth(width)) return;
-    m_wndTextStyleBar.SetLineWidth(width);
-    CView* view = GetActiveDocView();
-    if (!view) return;
-    ViewSetLineWidth(view, width);
-    view->SetFocus();
+    DEF_TRY("CMainFrame::OnSelchangeComboLineWidth")
+        int width;
+        if (!GetLineWidth(width)) return;
+        m_wndTextStyleBar.SetLineWidth(width);
+        CView* view = GetActiveDocView();
+        if (!view) return;
+        ViewSetLineWidth(view, width);
+        view->SetFocus();
+    DEF_CATCH_VOID
 }
 
 // ---- forwards to the bars
@@ -790,8 +836,10 @@ void CMainFrame::AddTemplate(const char* path) { m_wndTemplatesBar.AddTemplate(p
 CString CMainFrame::GetNewTemplateFileName() { return m_wndTemplatesBar.GetNewTemplateFileName(); }
 
 void CMainFrame::OnNewDocumentOpened(CDocument* pDoc) {
-    OnUpdateFrameTitle(TRUE);
-    DocumentAdded(pDoc);
+    DEF_TRY("CMainFrame::OnNewDocumentOpened")
+        OnUpdateFrameTitle(TRUE);
+        DocumentAdded(pDoc);
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::UpdateTools() {

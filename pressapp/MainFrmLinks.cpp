@@ -1,5 +1,6 @@
 // The main frame's calls into the active view, one function each.
 #include "MainFrm.h"
+#include "UtilFn.h"
 #include "LeafmarkView.h"
 
 // The view takes no text style from the frame yet.
@@ -12,8 +13,10 @@ void CMainFrame::ViewSetLineColor(CView*, COLORREF) {}
 void CMainFrame::ViewSetLineWidth(CView*, int) {}
 
 HCURSOR CMainFrame::ViewSetClassCursor(CView* pView, HCURSOR cursor) {
-    HCURSOR previous = CLeafmarkView::GetClassCursor();
-    CLeafmarkView* view = dynamic_cast<CLeafmarkView*>(pView);
-    if (view) view->SetClassCursor(cursor);
-    return previous;
+    DEF_TRY("CMainFrame::ViewSetClassCursor")
+        HCURSOR previous = CLeafmarkView::GetClassCursor();
+        CLeafmarkView* view = dynamic_cast<CLeafmarkView*>(pView);
+        if (view) view->SetClassCursor(cursor);
+        return previous;
+    DEF_CATCH(nullptr)
 }

@@ -42,27 +42,33 @@ void CTextStyleBar::CheckButton(UINT id, BOOL check) {
 }
 
 BOOL CTextStyleBar::GetLogFont(LOGFONTA& lf) {
-    if (!m_LogFont.lfFaceName[0]) return FALSE;
-    LOGFONTA out = m_LogFont;
-    out.lfHeight = -10 * m_nFontSize;
-    out.lfWeight = IsChecked(ID_BUTTON_BOLD) ? FW_BOLD : FW_NORMAL;
-    out.lfItalic = (BYTE)(IsChecked(ID_BUTTON_ITALIC) ? 1 : 0);
-    out.lfUnderline = (BYTE)(IsChecked(ID_BUTTON_UNDERLINE) ? 1 : 0);
-    lf = out;
-    return TRUE;
+    DEF_TRY("CTextStyleBar::GetLogFont")
+        if (!m_LogFont.lfFaceName[0]) return FALSE;
+        LOGFONTA out = m_LogFont;
+        out.lfHeight = -10 * m_nFontSize;
+        out.lfWeight = IsChecked(ID_BUTTON_BOLD) ? FW_BOLD : FW_NORMAL;
+        out.lfItalic = (BYTE)(IsChecked(ID_BUTTON_ITALIC) ? 1 : 0);
+        out.lfUnderline = (BYTE)(IsChecked(ID_BUTTON_UNDERLINE) ? 1 : 0);
+        lf = out;
+        return TRUE;
+    DEF_CATCH(0)
 }
 
 void CTextStyleBar::SetLogFont(const LOGFONTA& lf) {
-    m_LogFont = lf;
-    CheckButton(ID_BUTTON_BOLD, lf.lfWeight >= FW_BOLD);
-    CheckButton(ID_BUTTON_ITALIC, lf.lfItalic != 0);
-    CheckButton(ID_BUTTON_UNDERLINE, lf.lfUnderline != 0);
+    DEF_TRY("CTextStyleBar::SetLogFont")
+        m_LogFont = lf;
+        CheckButton(ID_BUTTON_BOLD, lf.lfWeight >= FW_BOLD);
+        CheckButton(ID_BUTTON_ITALIC, lf.lfItalic != 0);
+        CheckButton(ID_BUTTON_UNDERLINE, lf.lfUnderline != 0);
+    DEF_CATCH_VOID
 }
 
 BOOL CTextStyleBar::GetFontSize(int& size) {
-    if (m_nFontSize <= 0) return FALSE;
-    size = m_nFontSize;
-    return TRUE;
+    DEF_TRY("CTextStyleBar::GetFontSize")
+        if (m_nFontSize <= 0) return FALSE;
+        size = m_nFontSize;
+        return TRUE;
+    DEF_CATCH(0)
 }
 
 void CTextStyleBar::SetFontSize(int size) {
@@ -70,33 +76,43 @@ void CTextStyleBar::SetFontSize(int size) {
 }
 
 BOOL CTextStyleBar::GetLineColor(COLORREF& color) {
-    color = m_Color;
-    return TRUE;
+    DEF_TRY("CTextStyleBar::GetLineColor")
+        color = m_Color;
+        return TRUE;
+    DEF_CATCH(0)
 }
 
 void CTextStyleBar::SetLineColor(COLORREF color) { m_Color = color; }
 
 BOOL CTextStyleBar::GetLineWidth(int& width) {
-    width = m_nLineWidth;
-    return TRUE;
+    DEF_TRY("CTextStyleBar::GetLineWidth")
+        width = m_nLineWidth;
+        return TRUE;
+    DEF_CATCH(0)
 }
 
 void CTextStyleBar::SetLineWidth(int width) { m_nLineWidth = width < 0 ? 0 : width; }
 
 void CTextStyleBar::GetCharPitch(BOOL& stepped, CString& value) {
-    stepped = IsChecked(ID_BUTTON_PITCH);
-    value = m_strPitch;
+    DEF_TRY("CTextStyleBar::GetCharPitch")
+        stepped = IsChecked(ID_BUTTON_PITCH);
+        value = m_strPitch;
+    DEF_CATCH_VOID
 }
 
 void CTextStyleBar::SetCharPitch(BOOL stepped, const char* value) {
-    CheckButton(ID_BUTTON_PITCH, stepped);
-    m_strPitch = value ? value : "";
+    DEF_TRY("CTextStyleBar::SetCharPitch")
+        CheckButton(ID_BUTTON_PITCH, stepped);
+        m_strPitch = value ? value : "";
+    DEF_CATCH_VOID
 }
 
 int CTextStyleBar::GetTextAlignment() {
-    for (int i = 0; i < 3; ++i)
-        if (IsChecked(kAlign[i])) return i;
-    return 0;
+    DEF_TRY("CTextStyleBar::GetTextAlignment")
+        for (int i = 0; i < 3; ++i)
+            if (IsChecked(kAlign[i])) return i;
+        return 0;
+    DEF_CATCH(0)
 }
 
 void CTextStyleBar::SetTextAlignment(int alignment) {
@@ -104,9 +120,11 @@ void CTextStyleBar::SetTextAlignment(int alignment) {
 }
 
 int CTextStyleBar::GetTextOrientation() {
-    for (int i = 0; i < 3; ++i)
-        if (IsChecked(kOrient[i])) return i;
-    return 0;
+    DEF_TRY("CTextStyleBar::GetTextOrientation")
+        for (int i = 0; i < 3; ++i)
+            if (IsChecked(kOrient[i])) return i;
+        return 0;
+    DEF_CATCH(0)
 }
 
 void CTextStyleBar::SetTextOrientation(int orientation) {
@@ -114,6 +132,8 @@ void CTextStyleBar::SetTextOrientation(int orientation) {
 }
 
 void CTextStyleBar::ResetButtons() {
-    const UINT ids[] = {ID_STYLEBAR_TEXTMODE, ID_STYLEBAR_TEXT_FIELDS_MODE, ID_DRAWINGTOOLS_CHECKMARK, ID_GROUPBAR_SELECT};
-    for (UINT id : ids) CheckButton(id, FALSE);
+    DEF_TRY("CTextStyleBar::ResetButtons")
+        const UINT ids[] = {ID_STYLEBAR_TEXTMODE, ID_STYLEBAR_TEXT_FIELDS_MODE, ID_DRAWINGTOOLS_CHECKMARK, ID_GROUPBAR_SELECT};
+        for (UINT id : ids) CheckButton(id, FALSE);
+    DEF_CATCH_VOID
 }
