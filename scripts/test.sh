@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test (unit tests and end-to-end tests under Wine and Xvfb).
 set -euo pipefail
+# Install first: which Windows target this machine can run is decided once Wine is there.
+"$(dirname "${BASH_SOURCE[0]}")/install-deps.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 "$PRESSLINE_ROOT/scripts/build.sh"
 source "$PRESSLINE_ROOT/scripts/session.sh"

@@ -11,7 +11,7 @@ if [ -z "${PRESSLINE_TARGET:-}" ]; then
   elif [ -x /usr/lib/wine/wine ] || [ -x /usr/lib/wine/wine64 ]; then
     PRESSLINE_TARGET=x86_64
   else
-    PRESSLINE_TARGET=i686   # Wine not installed yet: decided again after install-deps
+    PRESSLINE_TARGET=i686   # no Wine here: the shipped form (install-deps.sh runs before this)
   fi
 fi
 export PRESSLINE_TARGET
