@@ -21,19 +21,15 @@ BOOL CDrawingToolsBar::Create(CWnd* pParent, CFont*) {
 }
 
 BOOL CDrawingToolsBar::GetLineColor(COLORREF& color) {
-    DEF_TRY("CDrawingToolsBar::GetLineColor")
-        color = m_Color;
-        return TRUE;
-    DEF_CATCH(0)
+    color = m_Color;
+    return TRUE;
 }
 
 void CDrawingToolsBar::SetLineColor(COLORREF color) { m_Color = color; }
 
 BOOL CDrawingToolsBar::GetLineWidth(int& width) {
-    DEF_TRY("CDrawingToolsBar::GetLineWidth")
-        width = m_nLineWidth;
-        return TRUE;
-    DEF_CATCH(0)
+    width = m_nLineWidth;
+    return TRUE;
 }
 
 void CDrawingToolsBar::SetLineWidth(int width) { m_nLineWidth = width < 0 ? 0 : width; }

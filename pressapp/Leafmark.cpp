@@ -69,19 +69,6 @@ bool DevNamesIsConsistent(HGLOBAL handle, int storedSize) {
     return ok;
 }
 
-// A device context for the printer that a DEVNAMES/DEVMODE pair names; null when there is none.
-HDC CreatePrinterDCFromHandles(HGLOBAL devNames, HGLOBAL devMode) {
-    if (!devNames) return nullptr;
-    const DEVNAMES* dn = (const DEVNAMES*)GlobalLock(devNames);
-    if (!dn) return nullptr;
-    const char* base = (const char*)dn;
-    const DEVMODEA* dm = devMode ? (const DEVMODEA*)GlobalLock(devMode) : nullptr;
-    HDC dc = CreateDCA(base + dn->wDriverOffset, base + dn->wDeviceOffset, nullptr, dm);
-    if (dm) GlobalUnlock(devMode);
-    GlobalUnlock(devNames);
-    return dc;
-}
-
 }  // namespace
 
 LONG WINAPI LogUnhandledFault(EXCEPTION_POINTERS* info) {
@@ -274,18 +261,16 @@ void CLeafmarkApp::RestorePrinter() {
 
 void CLeafmarkApp::UpdatePrinterSettings() {
     DEF_TRY("CLeafmarkApp::UpdatePrinterSettings")
+        // The selected printer, or the system's default one when none is selected.
         PRINTDLGA pd = {};
         pd.lStructSize = sizeof pd;
-        HDC dc = nullptr;
-        if (GetPrinterDeviceDefaults(&pd)) {
-            dc = CreatePrinterDCFromHandles(pd.hDevNames, pd.hDevMode);
-        }
-        if (dc) {
-            m_PrinterResolution = CSize(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
-            m_PaperSize = CSize(GetDeviceCaps(dc, PHYSICALWIDTH), GetDeviceCaps(dc, PHYSICALHEIGHT));
-            m_PhysicalOffset = CPoint(GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY));
-            m_PaperSizeMM = CSize(GetDeviceCaps(dc, HORZSIZE), GetDeviceCaps(dc, VERTSIZE));
-            DeleteDC(dc);
+        CDC dc;
+        if (GetPrinterDeviceDefaults(&pd) && CreatePrinterDC(dc)) {
+            m_PrinterResolution = CSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY));
+            m_PaperSize = CSize(dc.GetDeviceCaps(PHYSICALWIDTH), dc.GetDeviceCaps(PHYSICALHEIGHT));
+            m_PhysicalOffset = CPoint(dc.GetDeviceCaps(PHYSICALOFFSETX), dc.GetDeviceCaps(PHYSICALOFFSETY));
+            m_PaperSizeMM = CSize(dc.GetDeviceCaps(HORZSIZE), dc.GetDeviceCaps(VERTSIZE));
+            dc.DeleteDC();
         } else {
             // No printer: US Letter at the screen's usual 96 dots per inch.
             m_PrinterResolution = CSize(96, 96);

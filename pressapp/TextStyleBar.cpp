@@ -64,11 +64,9 @@ void CTextStyleBar::SetLogFont(const LOGFONTA& lf) {
 }
 
 BOOL CTextStyleBar::GetFontSize(int& size) {
-    DEF_TRY("CTextStyleBar::GetFontSize")
-        if (m_nFontSize <= 0) return FALSE;
-        size = m_nFontSize;
-        return TRUE;
-    DEF_CATCH(0)
+    if (m_nFontSize <= 0) return FALSE;
+    size = m_nFontSize;
+    return TRUE;
 }
 
 void CTextStyleBar::SetFontSize(int size) {
@@ -76,19 +74,15 @@ void CTextStyleBar::SetFontSize(int size) {
 }
 
 BOOL CTextStyleBar::GetLineColor(COLORREF& color) {
-    DEF_TRY("CTextStyleBar::GetLineColor")
-        color = m_Color;
-        return TRUE;
-    DEF_CATCH(0)
+    color = m_Color;
+    return TRUE;
 }
 
 void CTextStyleBar::SetLineColor(COLORREF color) { m_Color = color; }
 
 BOOL CTextStyleBar::GetLineWidth(int& width) {
-    DEF_TRY("CTextStyleBar::GetLineWidth")
-        width = m_nLineWidth;
-        return TRUE;
-    DEF_CATCH(0)
+    width = m_nLineWidth;
+    return TRUE;
 }
 
 void CTextStyleBar::SetLineWidth(int width) { m_nLineWidth = width < 0 ? 0 : width; }
