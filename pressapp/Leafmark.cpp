@@ -3,6 +3,7 @@
 #include "ChildFrm.h"
 #include "LeafmarkDoc.h"
 #include "LeafmarkView.h"
+#include "LMyBitmap.h"
 #include "MainFrm.h"
 #include "MyDocTemplate.h"
 #include "MyProcs.h"
@@ -374,8 +375,56 @@ void CLeafmarkApp::CreateDocFromTemplate(LPCTSTR path) {
 
 void CLeafmarkApp::CreateDocFromImage(LPCTSTR path) {
     DEF_TRY("CLeafmarkApp::CreateDocFromImage")
+        CString ext = ExtractFileExt(path);
+        ext.MakeLower();
+        if (ext == "emf") {
+            CreateDocFromEMF(path);
+            return;
+        }
         m_nCreationMode = CREATE_FROM_IMAGE;
         m_strImagePath = path;
+        RunFileNew();
+        DeleteAutoCreatedDocs();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::CreateDocFromEMF(LPCTSTR path) {
+    DEF_TRY("CLeafmarkApp::CreateDocFromEMF")
+        LMyBitmap bitmap;
+        if (bitmap.LoadEMF(path) == SUCCESS) CreateDocFromBitmap(&bitmap, nullptr);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::CreateDocFromBitmap(LBitmapBase* bitmap, const CPoint* position) {
+    DEF_TRY("CLeafmarkApp::CreateDocFromBitmap")
+        m_nCreationMode = CREATE_FROM_BITMAP;
+        m_pSourceBitmap = bitmap;
+        m_ImagePosition = position ? *position : CPoint(0, 0);
+        RunFileNew();
+        DeleteAutoCreatedDocs();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::CreateDocFromBitmapList(LBitmapList* list, const CString* title) {
+    DEF_TRY("CLeafmarkApp::CreateDocFromBitmapList")
+        m_nCreationMode = CREATE_FROM_BITMAPLIST;
+        m_pBitmapList = list;
+        m_pTitle = title;
+        try {
+            RunFileNew();
+        } catch (...) {
+            m_pTitle = nullptr;
+            throw;
+        }
+        m_pTitle = nullptr;
+        DeleteAutoCreatedDocs();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::CreateDocFromPagesList(CPtrList* pages) {
+    DEF_TRY("CLeafmarkApp::CreateDocFromPagesList")
+        m_nCreationMode = CREATE_FROM_PAGES;
+        m_pPagesList = pages;
         RunFileNew();
         DeleteAutoCreatedDocs();
     DEF_CATCH_VOID

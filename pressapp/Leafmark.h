@@ -59,6 +59,13 @@ public:
     void CreateEmptyDoc(BOOL autoCreated);
     void CreateDocFromTemplate(LPCTSTR path);
     void CreateDocFromImage(LPCTSTR path);
+    // Renders the metafile into a bitmap first; a metafile that cannot be rendered creates nothing.
+    void CreateDocFromEMF(LPCTSTR path);
+    // The bitmap at `position` on the page, or at (0, 0) without one.
+    void CreateDocFromBitmap(LBitmapBase* bitmap, const CPoint* position);
+    void CreateDocFromBitmapList(LBitmapList* list, const CString* title);
+    // Copies of the listed pages (PAGEINFO pointers), in list order.
+    void CreateDocFromPagesList(CPtrList* pages);
     void DeleteAutoCreatedDocs();
 
     // Creation sources, valid only during one creation call.

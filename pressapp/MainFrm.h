@@ -175,6 +175,29 @@ protected:
     void OnExample(UINT nID);
     void OnSpellingSelectLanguage();
     void OnUpdateGroupbarSelect(CCmdUI* pCmdUI);
+    // Options sheet (MainFrmOptions.cpp).
+    void OnOptions();
+    // Print-job hand-over from the print-capture program (MainFrmIntake.cpp).
+    LRESULT OnGetFiles(WPARAM wParam, LPARAM lParam);
+    // A new document from the active page or the whole document (MainFrmImageText.cpp).
+    void OnImageText();
+    // Scanning (MainFrmScan.cpp).
+    void OnFileSelectSource();
+    void OnFileAcquire();
+    void OnUpdateFileAcquire(CCmdUI* pCmdUI);
+    // Page commands of the multipage toolbar (MainFrmPages.cpp).
+    void OnMultipageToolsAdd();
+    void OnMultipageToolsConvertPageToDoc();
+    void OnMultipageToolsDel();
+    void OnMultipageToolsMoveleft();
+    void OnMultipageToolsMoveright();
+    void OnMultipageToolsPrevious();
+    void OnMultipageToolsNext();
+    void OnUpdateMultipageToolsAdd(CCmdUI* pCmdUI);
+    void OnUpdateMultipageToolsConvertPageToDoc(CCmdUI* pCmdUI);
+    void OnUpdateMultipageToolsDel(CCmdUI* pCmdUI);
+    void OnUpdateMultipageToolsMoveleft(CCmdUI* pCmdUI);
+    void OnUpdateMultipageToolsMoveright(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -8,7 +8,7 @@ cmake -S "$PRESSLINE_ROOT" -B "$PRESSLINE_BUILD" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$PRESSLINE_ROOT/cmake/mingw.cmake" -DPRESSLINE_TARGET="$PRESSLINE_TARGET" >/dev/null
 if [ -n "${PRESSLINE_TARGETS:-}" ]; then
   # shellcheck disable=SC2086
-  cmake --build "$PRESSLINE_BUILD" -j "$(nproc)" --target $PRESSLINE_TARGETS
+  cmake --build "$PRESSLINE_BUILD" -j "${PRESSLINE_BUILD_JOBS:-$(nproc)}" --target $PRESSLINE_TARGETS
 else
-  cmake --build "$PRESSLINE_BUILD" -j "$(nproc)"
+  cmake --build "$PRESSLINE_BUILD" -j "${PRESSLINE_BUILD_JOBS:-$(nproc)}"
 fi

@@ -1,0 +1,3 @@
+#include "MainFrm.h"
+
+void CMainFrame::OnImageText() {}

@@ -1,0 +1,3 @@
+#include "MainFrm.h"
+
+LRESULT CMainFrame::OnGetFiles(WPARAM, LPARAM) { return 0; }
