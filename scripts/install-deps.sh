@@ -12,7 +12,8 @@ pkgs=(cmake make ninja-build git
       libodbc2 libodbcinst2 libodbccr2 libsqliteodbc sqlite3 unixodbc
       cups cups-client cups-bsd printer-driver-cups-pdf libcups2:i386 libcups2
       fonts-wine fonts-liberation
-      qpdf poppler-utils imagemagick)
+      qpdf poppler-utils imagemagick
+      wamerican)
 
 missing=()
 for p in "${pkgs[@]}"; do
