@@ -13,6 +13,7 @@
 #include "DocumentsBar.h"
 #include "TemplatesBar.h"
 #include "DatabaseBar.h"
+#include "LMultiTwain.h"
 
 // The general settings record, stored whole as the binary value "Options" of "Settings".
 #pragma pack(push, 4)
@@ -230,5 +231,6 @@ private:
     TEXTSTYLE m_TextStyle;
     PDFOPTIONS m_PDFOptions;
     PDFOPTIONS2 m_PDFOptions2;
+    LMultiTwain m_Twain;
     CString m_strTempDir;
 };
