@@ -401,6 +401,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         SetWindowText(title);
         DragAcceptFiles(TRUE);
         SetProgramMode(m_nProgramMode, TRUE);
+        m_Twain.SetWindow(m_hWnd);
         UpdateTools();
         return 0;
     DEF_CATCH(-1)
@@ -423,6 +424,7 @@ void CMainFrame::DockControlBarLeftOf(CControlBar* pBar, CControlBar* pLeftOf) {
 
 void CMainFrame::OnClose() {
     DEF_TRY("CMainFrame::OnClose")
+        m_Twain.CloseSession();
         CLeafmarkApp* app = GetLeafmarkApp();
         WINDOWPLACEMENT wp = {};
         wp.length = sizeof wp;
