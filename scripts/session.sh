@@ -28,6 +28,10 @@ pressline_start_cups() {
       for i in $(seq 1 50); do lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.1; done
     fi
   fi
+  # The virtual printer "Pressline" that spoolgrab opens: a local queue on cups-pdf.
+  if ! lpstat -p Pressline >/dev/null 2>&1 && command -v lpadmin >/dev/null 2>&1; then
+    lpadmin -p Pressline -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd >/dev/null 2>&1 || true
+  fi
 }
 
 pressline_start_session() {
