@@ -77,6 +77,7 @@ struct Seen {
     bool ran = false;
     BOOL busy = FALSE, exitEnabled = TRUE, acquireEnabled = TRUE;
     size_t documents = 0;
+    bool survivedClose = false;
 };
 CMainFrame* g_probedFrame = nullptr;
 Seen g_seen;
@@ -88,6 +89,11 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         g_seen.exitEnabled = CommandEnabled(g_probedFrame, ID_APP_EXIT);
         g_seen.acquireEnabled = CommandEnabled(g_probedFrame, ID_FILE_ACQUIRE);
         g_seen.documents = OpenDocuments().size();
+        // Only while busy: a frame that closed here would be gone under the running acquisition.
+        if (g_seen.busy) {
+            ::SendMessageA(g_probedFrame->m_hWnd, WM_CLOSE, 0, 0);
+            g_seen.survivedClose = ::IsWindow(g_probedFrame->m_hWnd) != FALSE;
+        }
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -106,8 +112,7 @@ TEST_F(Scanning, EveryPageOpensAsANewOnePageDocumentWhileTheFrameRefusesToClose)
     ASSERT_FALSE(m_frame->IsScanBusy());
     HWND frameWindow = m_frame->m_hWnd;
 
-    // Both wait in the queue until the acquisition's own message loop takes them.
-    PostMessageA(frameWindow, WM_CLOSE, 0, 0);
+    // Waits in the queue until the acquisition's own message loop takes it.
     PostMessageA(probe, WM_APP, 0, 0);
     BoxWatcher boxes;
     Command(ID_FILE_ACQUIRE);
@@ -119,7 +124,8 @@ TEST_F(Scanning, EveryPageOpensAsANewOnePageDocumentWhileTheFrameRefusesToClose)
     EXPECT_FALSE(g_seen.exitEnabled);
     EXPECT_FALSE(g_seen.acquireEnabled);
     EXPECT_EQ(0u, g_seen.documents) << "the probe runs before the first page";
-    ASSERT_TRUE(IsWindow(frameWindow)) << "WM_CLOSE during the acquisition closed the frame";
+    EXPECT_TRUE(g_seen.survivedClose);
+    ASSERT_TRUE(IsWindow(frameWindow));
     EXPECT_FALSE(m_frame->IsScanBusy());
     EXPECT_TRUE(CommandEnabled(m_frame, ID_APP_EXIT));
     EXPECT_TRUE(CommandEnabled(m_frame, ID_FILE_ACQUIRE));
