@@ -11,6 +11,10 @@ static const CLSID CLSID_QpadSpellChecker = {
 static const IID IID_IQpadSpellChecker = {
     0x3B51D789, 0xBCD4, 0x4ED7, {0xA1, 0x6F, 0x14, 0x95, 0xBD, 0x2A, 0x55, 0x56}};
 
+// The client identification: put into StringData before StartCheck, it opens a check sequence.
+// The server holds the same ten characters.
+static const wchar_t kSpellClientIdentification[] = L"QpadSpell1";
+
 struct IQpadSpellChecker : public IDispatch {
     virtual HRESULT STDMETHODCALLTYPE get_StringData(BSTR* value) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_StringData(BSTR value) = 0;

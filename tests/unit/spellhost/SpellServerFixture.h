@@ -1,0 +1,109 @@
+// The spell-check server as a client sees it: registered from the bin folder, created by class
+// identifier, its modal dialogs answered from a helper thread that polls for them.
+#pragma once
+#include <windows.h>
+#include <oleauto.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "QpadSpellChecker.h"
+
+// The server library loaded into the test, and its registration entry points.
+struct SpellServerLibrary {
+  static HMODULE Module();
+  static HRESULT Register();
+  static HRESULT Unregister();
+  static std::wstring Path();
+};
+
+// Registry helpers over HKEY_LOCAL_MACHINE\Software\Classes and HKEY_CURRENT_USER.
+bool ReadString(HKEY root, const std::wstring& key, const wchar_t* name, std::wstring& value);
+bool KeyExists(HKEY root, const std::wstring& key);
+bool ReadDword(HKEY root, const std::wstring& key, const wchar_t* name, DWORD& value);
+
+// A fresh folder under the temporary folder, removed with its files at destruction.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::wstring& name);
+  ~TempFolder();
+  const std::wstring& Path() const { return m_path; }  // ends in a backslash
+  std::string ReadFile(const std::wstring& name) const;
+  void WriteFile(const std::wstring& name, const std::string& bytes) const;
+
+ private:
+  std::wstring m_path;
+};
+
+// Waits for a dialog of this process with the caption, then runs the action on it (on the
+// helper thread: the action reads with SendMessage and presses buttons with PostMessage).
+class DialogAnswerer {
+ public:
+  DialogAnswerer(std::wstring caption, std::function<void(HWND)> action);
+  ~DialogAnswerer();
+  // Waits for the helper to finish; true when it found the dialog.
+  bool Join();
+
+ private:
+  std::thread m_thread;
+  std::atomic<bool> m_found{false};
+  std::atomic<bool> m_stop{false};
+};
+
+// Any dialog of this process, of any caption, is cancelled and counted.
+class DialogGuard {
+ public:
+  DialogGuard();
+  ~DialogGuard();
+  int Seen() const { return m_seen; }
+
+ private:
+  std::thread m_thread;
+  std::atomic<int> m_seen{0};
+  std::atomic<bool> m_stop{false};
+};
+
+std::wstring WindowText(HWND window);
+std::wstring ItemText(HWND dialog, int id);
+// Presses a dialog button the way a click would reach the dialog.
+void Press(HWND dialog, int id);
+// Selects the list item with this exact text and tells the dialog, as a click would.
+bool SelectListItem(HWND dialog, int listId, const std::wstring& text);
+
+// Every test starts with COM initialised, the server registered, the dictionary folder a fresh
+// temporary folder and no stored pack configuration.
+class SpellServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+
+  // "Spellchecker Path" as given.
+  void SetSpellcheckerPath(const std::wstring& value);
+  IQpadSpellChecker* Create();
+  void PutString(IQpadSpellChecker* speller, const std::wstring& text);
+  std::wstring GetString(IQpadSpellChecker* speller);
+  VARIANT_BOOL GetSuccess(IQpadSpellChecker* speller);
+  // Puts the client identification and opens a check sequence.
+  void Open(IQpadSpellChecker* speller);
+  // The sequence stays open: StringData = word, IsWordAcceptable, Success.
+  VARIANT_BOOL Acceptable(IQpadSpellChecker* speller, const std::wstring& word);
+
+  TempFolder* m_folder = nullptr;
+};
+
+// Control numbers of the pack's dialogs, as the tests drive them.
+enum {
+  kReason = 3101,
+  kChangeTo = 3104,
+  kSuggestions = 3106,
+  kIgnore = 3110,
+  kChange = 3111,
+  kAdd = 3112,
+  kOptionUpcase = 3201,
+};
