@@ -7,6 +7,8 @@
 #include "MainFrm.h"
 #include "MyDocTemplate.h"
 #include "MyProcs.h"
+#include "NewDocDlg.h"
+#include "NewDocMultipageDlg.h"
 #include "TranspBaseClass.h"
 #include "UtilFn.h"
 #include "resource.h"
@@ -20,6 +22,15 @@ const char kRegistryKey[] = "Tesselby";
 const char kProfileName[] = "Pressline 1.10";
 const char kResourceLibrary[] = "pressapp.eng";
 const UINT kIdsCantLoadResourceDll = 1;
+const char kSettings[] = "Settings";
+const char kInitialDir[] = "InitialDir";
+const DWORD kOpenFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+
+CString LoadText(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
 
 HKEY OpenRegKey(HKEY root, const CString& path, REGSAM access, bool create) {
     HKEY key = nullptr;
@@ -88,6 +99,9 @@ CLeafmarkApp* GetLeafmarkApp() { return &theApp; }
 
 BEGIN_MESSAGE_MAP(CLeafmarkApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_NEW_FROM_PAGES, OnFileNewMD)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
 END_MESSAGE_MAP()
 
@@ -452,5 +466,90 @@ void CLeafmarkApp::OnFilePrintSetup() {
     DEF_TRY("CLeafmarkApp::OnFilePrintSetup")
         CWinApp::OnFilePrintSetup();
         UpdatePrinterSettings();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::OnFileNew() {
+    DEF_TRY("CLeafmarkApp::OnFileNew")
+        CNewDocDlg dlg(m_pMainWnd);
+        if (dlg.DoModal() != IDOK) return;
+        CString initialDir = GetProfileString(kSettings, kInitialDir);
+        switch (dlg.GetResult()) {
+        case CREATE_EMPTY:
+            CreateEmptyDoc(FALSE);
+            break;
+        case CREATE_FROM_TEMPLATE: {
+            CFileDialog fileDlg(TRUE, LoadText(IDS_TEMPLATE_EXTENSION), nullptr, kOpenFlags,
+                                LoadText(IDS_FILTER_TEMPLATES_NEW) + "|", m_pMainWnd);
+            CString templateDir = GetTemplateDir();
+            fileDlg.m_ofn.lpstrInitialDir = templateDir;
+            if (fileDlg.DoModal() != IDOK) return;
+            CreateDocFromTemplate(fileDlg.GetPathName());
+            break;
+        }
+        case CREATE_FROM_IMAGE: {
+            CFileDialog fileDlg(TRUE, "bmp", nullptr, kOpenFlags,
+                                LoadText(IDS_FILTER_IMAGES) + LoadText(IDS_FILTER_ALL_FILES), m_pMainWnd);
+            if (!initialDir.IsEmpty()) fileDlg.m_ofn.lpstrInitialDir = initialDir;
+            if (fileDlg.DoModal() != IDOK) return;
+            CString path = fileDlg.GetPathName();
+            WriteProfileString(kSettings, kInitialDir, ExtractFilePath(path));
+            CreateDocFromImage(path);
+            break;
+        }
+        default:
+            break;
+        }
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::OnFileOpen() {
+    DEF_TRY("CLeafmarkApp::OnFileOpen")
+        CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+        // The default extension is the native one: the filter text of string 61627 appended
+        // to a typed name would give a file name that cannot exist.
+        CFileDialog fileDlg(TRUE, LoadText(IDS_TEMPLATE_EXTENSION), nullptr, kOpenFlags,
+                            LoadText(IDS_FILTER_TEMPLATES) + LoadText(IDS_FILTER_IMAGES) +
+                                LoadText(IDS_FILTER_OPEN_OTHERS),
+                            m_pMainWnd);
+        CString initialDir = GetProfileString(kSettings, kInitialDir);
+        if (!initialDir.IsEmpty()) fileDlg.m_ofn.lpstrInitialDir = initialDir;
+        if (frame) fileDlg.m_ofn.nFilterIndex = frame->GetOpenFilterIndex();
+        if (fileDlg.DoModal() != IDOK) return;
+
+        CString path = fileDlg.GetPathName();
+        WriteProfileString(kSettings, kInitialDir, ExtractFilePath(path));
+        if (frame) frame->SetOpenFilterIndex((int)fileDlg.m_ofn.nFilterIndex);
+        OpenFileByKind(path);
+    DEF_CATCH_VOID
+}
+
+int CLeafmarkApp::OpenFileByKind(LPCTSTR path) {
+    DEF_TRY("CLeafmarkApp::OpenFileByKind")
+        CString ext = ExtractFileExt(path);
+        ext.MakeLower();
+        if (ext == LoadText(IDS_DOC_EXTENSION) || ext == LoadText(IDS_TEMPLATE_EXTENSION)) {
+            OpenDocumentFile(path);
+            return OPENED_NATIVE;
+        }
+        if (ext == "emf") {
+            CreateDocFromEMF(path);
+            return OPENED_EMF;
+        }
+        CreateDocFromImage(path);
+        return OPENED_IMAGE;
+    DEF_CATCH(-1)
+}
+
+void CLeafmarkApp::OnFileNewMD() {
+    DEF_TRY("CLeafmarkApp::OnFileNewMD")
+        CPtrList documents;
+        GetDocumentsList(documents);
+        CNewDocMultipageDlg dlg(m_pMainWnd);
+        dlg.m_strCaption = LoadText(IDS_NEW_FROM_PAGES_CAPTION);
+        dlg.m_pDocuments = &documents;
+        if (dlg.DoModal() != IDOK || dlg.m_ChosenPages.IsEmpty()) return;
+        CWaitCursor wait;
+        CreateDocFromPagesList(&dlg.m_ChosenPages);
     DEF_CATCH_VOID
 }

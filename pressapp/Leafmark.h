@@ -68,6 +68,13 @@ public:
     void CreateDocFromPagesList(CPtrList* pages);
     void DeleteAutoCreatedDocs();
 
+    // What OpenFileByKind did with a chosen file.
+    enum { OPENED_NATIVE = 0, OPENED_EMF = 1, OPENED_IMAGE = 2 };
+    // Opens a file chosen in File Open by its lower-cased extension: a native document file
+    // (the extensions of strings 1102 and 1103) through OpenDocumentFile, a metafile as a
+    // rendered bitmap, anything else as an image file. Returns the route taken, -1 on failure.
+    int OpenFileByKind(LPCTSTR path);
+
     // Creation sources, valid only during one creation call.
     CString m_strTemplatePath;
     CString m_strImagePath;
@@ -80,6 +87,12 @@ public:
 protected:
     void OnAppAbout();
     void OnFilePrintSetup();
+    // File New: asks for the kind of document (empty, from an image, from a template).
+    void OnFileNew();
+    // File Open: a native document, a metafile or an image file.
+    void OnFileOpen();
+    // File New from pages: a new document from chosen pages of the open documents.
+    void OnFileNewMD();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -16,6 +16,7 @@
 #include "PageInfo.h"
 
 class CLeafmarkDoc;
+class LBitmapList;
 
 // The application's printer metrics the page geometry is derived from, in printer pixels
 // (resolution in dots per inch, printable size in millimetres).
@@ -112,6 +113,22 @@ public:
     // Stores the cursor program-wide and makes it the cursor of the view window class.
     void SetClassCursor(HCURSOR hCursor);
     static HCURSOR GetClassCursor() { return s_hClassCursor; }
+
+    // --- Pages as images, as they would be printed ------------------------------------------
+    // The paper in pixels of the given resolution: per axis the paper size in printer pixels
+    // times resolution / printer resolution, rounded half up; (0, 0) when it cannot be formed.
+    CSize GetPageSizeFromResolution(int nResX, int nResY, int nPrinterResX, int nPrinterResY);
+    // Draws the page at its own resolution, one page pixel to one device pixel: white paper,
+    // the page image at its position, its erased areas white (the overlay objects are not
+    // drawn).
+    void DrawOnImagePage(CDC* pDC, int nPage, CSize printerResolution);
+    // The bitmap becomes a 24-bit image of the whole page at the page's resolution; FALSE
+    // when it cannot be made.
+    BOOL GetPageAsBitmap(int nPage, LMyBitmap& bitmap);
+    BOOL GetActivePageAsBitmap(LMyBitmap& bitmap);
+    // Appends one such image per page, in order; FALSE at the first page that fails, with the
+    // pages before it left in the list.
+    BOOL GetDocumentAsBitmapList(LBitmapList& list);
 
     // The area under the uneraser while it hovers (page units); the next paint shows it
     // unerased and empties it.
