@@ -250,6 +250,15 @@ int LTwain::Acquire(unsigned flags)
             // One page after the other until the source has none left or we stop.
             PendingXfers pending = {1, 0};
             while (pending.Count != 0) {
+                // Each page's transfer is one step of the progress; a cancel there ends the job.
+                int status = ReportStatus(0);
+                if (status != SUCCESS) {
+                    result = status;
+                    s.Call(&s.source, DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending);
+                    pending.Count = 0;
+                    done = true;
+                    break;
+                }
                 uintptr_t handle = 0;
                 uint16_t rc = s.Call(&s.source, DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &handle);
                 if (rc == TWRC_XFERDONE) {
@@ -258,7 +267,9 @@ int LTwain::Acquire(unsigned flags)
                     if (got != SUCCESS)
                         GlobalFree(dib);
                     s.Call(&s.source, DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending);
-                    int answer = got != SUCCESS ? got : IsCallBackEnabled() ? AcquireCallBack(target) : SUCCESS;
+                    int answer = got != SUCCESS ? got : ReportStatus(100);
+                    if (answer == SUCCESS && IsCallBackEnabled())
+                        answer = AcquireCallBack(target);
                     if (answer != SUCCESS) {
                         result = answer;
                         if (pending.Count != 0)

@@ -13,6 +13,8 @@ const char* const kSources[2] = {"Stand-in Scanner A", "Stand-in Scanner B"};
 const UINT kReady = WM_APP + 0x2A1, kClose = WM_APP + 0x2A2;
 HWND g_window = nullptr;
 int g_next = 0, g_pages = 0, g_delivered = 0, g_resolution = 200;
+// Each opening of the source is a session; a close request left queued by an earlier one is ignored.
+int g_session = 0;
 bool g_enabled = false;
 
 void Fill(Identity* id, int index)
@@ -67,7 +69,7 @@ extern "C" uint16_t WINAPI DSM_Entry(Identity*, Identity* dest, uint32_t dg, uin
             return TWRC_SUCCESS;
         case MSG_GETDEFAULT:
         case MSG_USERSELECT: Fill(id, 0); return TWRC_SUCCESS;
-        case MSG_OPENDS: g_pages = 3; g_delivered = 0; return TWRC_SUCCESS;
+        case MSG_OPENDS: g_pages = 3; g_delivered = 0; ++g_session; return TWRC_SUCCESS;
         case MSG_CLOSEDS: return TWRC_SUCCESS;
         }
         return TWRC_FAILURE;
@@ -97,7 +99,7 @@ extern "C" uint16_t WINAPI DSM_Entry(Identity*, Identity* dest, uint32_t dg, uin
             e->TWMessage = MSG_XFERREADY;
             return TWRC_DSEVENT;
         }
-        if (m->message == kClose) {
+        if (m->message == kClose && g_enabled && (int)m->wParam == g_session) {
             e->TWMessage = MSG_CLOSEDSREQ;
             return TWRC_DSEVENT;
         }
@@ -115,7 +117,7 @@ extern "C" uint16_t WINAPI DSM_Entry(Identity*, Identity* dest, uint32_t dg, uin
             g_pages = g_delivered;
         p->Count = (uint16_t)(g_pages - g_delivered);
         if (p->Count == 0)
-            PostMessageA(g_window, kClose, 0, 0);
+            PostMessageA(g_window, kClose, (WPARAM)g_session, 0);
         return TWRC_SUCCESS;
     }
     return TWRC_FAILURE;

@@ -22,9 +22,21 @@ public:
         names.push_back(name);
         return SUCCESS;
     }
-    std::vector<int> widths, resolutions;
+    int StatusCallBack(int percent) override
+    {
+        statuses.push_back(percent);
+        return (int)widths.size() == cancelAfter ? LERR_USER_ABORT : SUCCESS;
+    }
+    std::vector<int> widths, resolutions, statuses;
     std::vector<std::string> names;
     int stopAfter = 0;
+    int cancelAfter = -1;
+};
+
+// Status callbacks are one switch for the whole process.
+struct StatusScope {
+    StatusScope() { LBase::EnableStatusCallBack(TRUE); }
+    ~StatusScope() { LBase::EnableStatusCallBack(FALSE); }
 };
 
 TEST(Twain, EveryPageReachesTheCallbackInOrder)
@@ -50,6 +62,22 @@ TEST(Twain, ACallbackFailureStopsTheAcquisition)
     twain.SetBitmap(&page);
     EXPECT_EQ(-1, twain.Acquire(LTWAIN_NATIVE_TRANSFER));
     EXPECT_EQ((std::vector<int>{100, 110}), twain.widths);
+}
+
+TEST(Twain, EachPageReportsProgressAndACancelEndsTheJob)
+{
+    StatusScope status;
+    PageCollector twain;
+    LBitmapBase page;
+    twain.SetBitmap(&page);
+    EXPECT_EQ(SUCCESS, twain.Acquire(LTWAIN_NATIVE_TRANSFER));
+    EXPECT_EQ((std::vector<int>{0, 100, 0, 100, 0, 100}), twain.statuses);
+
+    PageCollector cancelled;
+    cancelled.cancelAfter = 1;
+    cancelled.SetBitmap(&page);
+    EXPECT_EQ(LERR_USER_ABORT, cancelled.Acquire(LTWAIN_NATIVE_TRANSFER));
+    EXPECT_EQ((std::vector<int>{100}), cancelled.widths) << "no page is fetched after the cancel";
 }
 
 TEST(Twain, SourcesAreListedAndSelected)
