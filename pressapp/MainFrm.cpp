@@ -710,22 +710,19 @@ void CMainFrame::SetLineWidth(int width) {
 
 int CMainFrame::GetEraseSize() {
     DEF_TRY("CMainFrame::GetEraseSize")
-        int size = m_wndDrawingToolsBar.GetEraseSize();
-        return size > 0 ? size : 1;
+        int size = 0;
+        return m_wndDrawingToolsBar.GetEraseSize(size) && size > 0 ? size : 1;
     DEF_CATCH(0)
 }
 
 BOOL CMainFrame::GetCharPitch() {
     DEF_TRY("CMainFrame::GetCharPitch")
         BOOL stepped = FALSE;
-        CString value;
-        m_wndTextStyleBar.GetCharPitch(stepped, value);
+        double step = 0;
+        BOOL read = m_wndTextStyleBar.GetCharPitch(stepped, step);
         m_TextStyle.stepped = stepped;
-        char* end = nullptr;
-        value.Trim();
-        double number = strtod(value, &end);
-        if (value.IsEmpty() || !end || *end) return FALSE;
-        m_TextStyle.charStep = CurrentToTextunit(number);
+        if (!read) return FALSE;
+        m_TextStyle.charStep = CurrentToTextunit(step);
         return TRUE;
     DEF_CATCH(FALSE)
 }
