@@ -225,25 +225,25 @@
 #define IDC_IMPEXP_STATUS               1225
 // PDF options page
 #define IDC_PDF_TAB                     1229
-#define IDC_PDF_COMPRESSION             1243
+#define IDC_PDF_IMAGES                  1243
 #define IDC_PDF_VIEWER_HIDE_TOOLBAR     1247
 #define IDC_PDF_OPEN_AFTER_SAVE         1248
 #define IDC_PDF_VIEWER_HIDE_MENUBAR     1249
 #define IDC_PDF_VIEWER_HIDE_WINDOW_UI   1250
 #define IDC_PDF_VIEWER_FIT_WINDOW       1251
 #define IDC_PDF_COMPATIBILITY           1252
-#define IDC_PDF_IMAGE_COMPRESSION       1253
-#define IDC_PDF_IMAGE_RESOLUTION        1255
-#define IDC_PDF_COMPRESSION_LABEL       1264
-#define IDC_PDF_IMAGE_RESOLUTION_LABEL  1265
+#define IDC_PDF_PAGE_LAYOUT             1253
+#define IDC_PDF_PAGE_MODE               1255
+#define IDC_PDF_IMAGES_LABEL            1264
+#define IDC_PDF_PAGE_MODE_LABEL         1265
 #define IDC_PDF_COMPATIBILITY_LABEL     1271
-#define IDC_PDF_EMBED_FONTS             1272
-#define IDC_PDF_IMAGE_COMPRESSION_LABEL 1273
+#define IDC_PDF_COMPRESS_CONTENTS       1272
+#define IDC_PDF_PAGE_LAYOUT_LABEL       1273
 #define IDC_PDF_VIEWER_CENTER_WINDOW    1274
 #define IDC_PDF_CHECKBOX_FIELDS         1302
 #define IDC_PDF_WARN_ROTATED_TEXT       1303
-#define IDC_PDF_INITIAL_ZOOM            1320
-#define IDC_PDF_INITIAL_ZOOM_LABEL      1324
+#define IDC_PDF_FONT_EMBEDDING          1320
+#define IDC_PDF_FONT_EMBEDDING_LABEL    1324
 // Document properties: general and security pages
 #define IDC_DOC_TITLE                   1230
 #define IDC_DOC_SUBJECT                 1231
