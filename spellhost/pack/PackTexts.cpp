@@ -29,6 +29,12 @@ const std::wstring kEnglish[PT_COUNT] = {
     L"Options",
     L"Custom dictionary:",
     L"OK",
+    L"A&dded Words...",
+    L"&Excluded Words...",
+    L"Added Words",
+    L"Excluded Words",
+    L"&Word:",
+    L"&Delete",
 };
 
 const std::wstring kRussian[PT_COUNT] = {
@@ -54,6 +60,12 @@ const std::wstring kRussian[PT_COUNT] = {
     L"Параметры",
     L"Словарь пользователя:",
     L"OK",
+    L"&Добавленные слова...",
+    L"&Исключённые слова...",
+    L"Добавленные слова",
+    L"Исключённые слова",
+    L"&Слово:",
+    L"&Удалить",
 };
 
 }  // namespace

@@ -23,6 +23,15 @@ std::wstring ItemText(HWND dialog, int id) {
   return text;
 }
 
+std::wstring ListItem(HWND list, int index) {
+  int n = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, index, 0));
+  if (n < 0) return std::wstring();
+  std::wstring item(static_cast<size_t>(n) + 1, L'\0');
+  SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(&item[0]));
+  item.resize(wcslen(item.c_str()));
+  return item;
+}
+
 // Shows, hides, enables or disables the button of a command.
 void ApplyCommand(HWND dialog, int id, unsigned command, unsigned visible, unsigned enabled) {
   HWND item = GetDlgItem(dialog, id);
@@ -60,7 +69,9 @@ struct TSpellRun {
   TDialogFailure failure;
 
   bool FindNext() {
-    problem = FindProblem(text, position, pack->Options(), [this](const std::wstring& w) { return pack->KnownWord(w); });
+    problem = FindProblem(
+        text, position, pack->Options(), [this](const std::wstring& w) { return pack->KnownWord(w); },
+        FromAnsi(pack->QuoteChars));
     return problem.kind != TProblemKind::None;
   }
 
@@ -152,11 +163,7 @@ void HandleSpellCommand(HWND dialog, TSpellRun& run, int id, int code) {
         HWND list = GetDlgItem(dialog, IDC_PACK_SUGGESTIONS);
         int index = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
         if (index >= 0) {
-          int n = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, index, 0));
-          std::wstring item(static_cast<size_t>(n) + 1, L'\0');
-          SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(&item[0]));
-          item.resize(wcslen(item.c_str()));
-          SetItemText(dialog, IDC_PACK_CHANGETO, item);
+          SetItemText(dialog, IDC_PACK_CHANGETO, ListItem(list, index));
           if (code == LBN_DBLCLK && (run.pack->CommandsEnabled & sdcChange)) ChangeWord(dialog, run);
         }
       }
@@ -225,6 +232,100 @@ INT_PTR CALLBACK SpellDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
   }
 }
 
+// Without an owner given, the dialogs belong to the calling thread's active window, if any.
+HWND DialogOwner(HWND owner) { return owner ? owner : GetActiveWindow(); }
+
+INT_PTR RunDialog(int id, HWND owner, DLGPROC proc, LPARAM param) {
+  INT_PTR result = DialogBoxParamW(PackModule(), MAKEINTRESOURCEW(id), DialogOwner(owner), proc, param);
+  if (result == -1) throw TSpellPackError("Cannot open the spelling dialog");
+  return result;
+}
+
+// The added or the excluded words of the active custom dictionary, edited as a list and
+// stored when the user confirms.
+struct TWordsRun {
+  TSpellPack* pack;
+  bool excluded;
+  TDialogFailure failure;
+};
+
+void InitWordsDialog(HWND dialog, TWordsRun& run) {
+  TSpellPack& pack = *run.pack;
+  SetWindowTextW(dialog, pack.Text(run.excluded ? PT_EXCLUDED_CAPTION : PT_ADDED_CAPTION).c_str());
+  SetItemText(dialog, IDC_PACK_WORD_LABEL, pack.Text(PT_WORD));
+  SetItemText(dialog, IDC_PACK_WORD_ADD, pack.Text(PT_ADD));
+  SetItemText(dialog, IDC_PACK_WORD_DELETE, pack.Text(PT_DELETE));
+  SetItemText(dialog, IDOK, pack.Text(PT_OK));
+  SetItemText(dialog, IDCANCEL, pack.Text(PT_CANCEL));
+  HWND list = GetDlgItem(dialog, IDC_PACK_WORDLIST);
+  for (const std::wstring& word : run.excluded ? pack.ExcludedWords() : pack.AddedWords())
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(word.c_str()));
+  CenterOnScreen(dialog);
+}
+
+void HandleWordsCommand(HWND dialog, TWordsRun& run, int id) {
+  HWND list = GetDlgItem(dialog, IDC_PACK_WORDLIST);
+  switch (id) {
+    case IDC_PACK_WORD_ADD: {
+      std::wstring word = BareWord(ItemText(dialog, IDC_PACK_WORD), nullptr);
+      if (!word.empty() &&
+          SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(word.c_str())) ==
+              LB_ERR)
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(word.c_str()));
+      SetItemText(dialog, IDC_PACK_WORD, std::wstring());
+      break;
+    }
+    case IDC_PACK_WORD_DELETE: {
+      LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
+      if (index != LB_ERR) SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+      break;
+    }
+    case IDOK: {
+      std::vector<std::wstring> words;
+      int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+      for (int i = 0; i < count; ++i) words.push_back(ListItem(list, i));
+      if (run.excluded) run.pack->StoreCustomWords(run.pack->AddedWords(), words);
+      else run.pack->StoreCustomWords(words, run.pack->ExcludedWords());
+      EndDialog(dialog, IDOK);
+      break;
+    }
+    case IDCANCEL:
+      EndDialog(dialog, IDCANCEL);
+      break;
+    default:
+      break;
+  }
+}
+
+INT_PTR CALLBACK WordsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  TWordsRun* run = reinterpret_cast<TWordsRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  try {
+    switch (message) {
+      case WM_INITDIALOG:
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        run = reinterpret_cast<TWordsRun*>(lParam);
+        InitWordsDialog(dialog, *run);
+        return TRUE;
+      case WM_COMMAND:
+        if (!run) return FALSE;
+        HandleWordsCommand(dialog, *run, LOWORD(wParam));
+        return TRUE;
+      default:
+        return FALSE;
+    }
+  } catch (...) {
+    if (run) run->failure.error = std::current_exception();
+    EndDialog(dialog, IDABORT);
+    return TRUE;
+  }
+}
+
+void EditWords(HWND owner, TSpellPack& pack, bool excluded) {
+  TWordsRun run{&pack, excluded, {}};
+  RunDialog(IDD_PACK_WORDS, owner, WordsDialogProc, reinterpret_cast<LPARAM>(&run));
+  if (run.failure.error) std::rethrow_exception(run.failure.error);
+}
+
 struct TOptionsRun {
   TSpellPack* pack;
   TDialogFailure failure;
@@ -256,6 +357,10 @@ void InitOptionsDialog(HWND dialog, TSpellPack& pack) {
     CheckDlgButton(dialog, box.id, (options & box.option) ? BST_CHECKED : BST_UNCHECKED);
     ShowWindow(GetDlgItem(dialog, box.id), (pack.ConfigAvailableOptions & box.option) ? SW_SHOW : SW_HIDE);
   }
+  SetItemText(dialog, IDC_PACK_EDIT_ADDED, pack.Text(PT_ADDED_BUTTON));
+  SetItemText(dialog, IDC_PACK_EDIT_EXCLUDED, pack.Text(PT_EXCLUDED_BUTTON));
+  ApplyCommand(dialog, IDC_PACK_EDIT_ADDED, sdcAddedEdit, pack.CommandsVisible, pack.CommandsEnabled);
+  ApplyCommand(dialog, IDC_PACK_EDIT_EXCLUDED, sdcExcludedEdit, pack.CommandsVisible, pack.CommandsEnabled);
   ApplyCommand(dialog, IDOK, sdcConfigOK, pack.CommandsVisible, pack.CommandsEnabled);
   CenterOnScreen(dialog);
 }
@@ -279,6 +384,9 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
           EndDialog(dialog, IDOK);
         } else if (LOWORD(wParam) == IDCANCEL) {
           EndDialog(dialog, IDCANCEL);
+        } else if (LOWORD(wParam) == IDC_PACK_EDIT_ADDED || LOWORD(wParam) == IDC_PACK_EDIT_EXCLUDED) {
+          // Word lists are stored when their own dialog is confirmed, whatever becomes of this one.
+          EditWords(dialog, *run->pack, LOWORD(wParam) == IDC_PACK_EDIT_EXCLUDED);
         }
         return TRUE;
       default:
@@ -289,15 +397,6 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     EndDialog(dialog, IDABORT);
     return TRUE;
   }
-}
-
-// Without an owner given, the dialogs belong to the calling thread's active window, if any.
-HWND DialogOwner(HWND owner) { return owner ? owner : GetActiveWindow(); }
-
-INT_PTR RunDialog(int id, HWND owner, DLGPROC proc, LPARAM param) {
-  INT_PTR result = DialogBoxParamW(PackModule(), MAKEINTRESOURCEW(id), DialogOwner(owner), proc, param);
-  if (result == -1) throw TSpellPackError("Cannot open the spelling dialog");
-  return result;
 }
 
 }  // namespace

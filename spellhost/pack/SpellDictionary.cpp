@@ -94,28 +94,23 @@ int EditDistance(const std::wstring& a, const std::wstring& b, int limit) {
   return std::min(prev[m], limit + 1);
 }
 
-namespace {
-
-// Calls take(line) for each non-blank line of UTF-8 text.
-template <typename Take>
-void ForEachLine(const std::string& utf8, Take take) {
-  size_t pos = 0;
-  if (utf8.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+std::vector<std::wstring> SplitLines(const std::string& utf8) {
+  std::vector<std::wstring> lines;
+  size_t pos = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (pos < utf8.size()) {
     size_t end = utf8.find('\n', pos);
     if (end == std::string::npos) end = utf8.size();
     size_t stop = end;
     if (stop > pos && utf8[stop - 1] == '\r') --stop;
-    if (stop > pos) take(FromUtf8(utf8.substr(pos, stop - pos)));
+    if (stop > pos) lines.push_back(FromUtf8(utf8.substr(pos, stop - pos)));
     pos = end + 1;
   }
+  return lines;
 }
-
-}  // namespace
 
 size_t TSpellDictionary::AddWordsFromText(const std::string& utf8) {
   size_t before = m_words.size();
-  ForEachLine(utf8, [this](const std::wstring& line) { AddWord(line); });
+  for (const std::wstring& line : SplitLines(utf8)) AddWord(line);
   return m_words.size() - before;
 }
 
@@ -155,10 +150,10 @@ void TSpellDictionary::CollectNear(const std::wstring& word, int maxDistance,
 }
 
 void TLearnedSuggestions::AddFromText(const std::string& utf8) {
-  ForEachLine(utf8, [this](const std::wstring& line) {
+  for (const std::wstring& line : SplitLines(utf8)) {
     size_t tab = line.find(L'\t');
     if (tab != std::wstring::npos && tab > 0) Learn(line.substr(0, tab), line.substr(tab + 1));
-  });
+  }
 }
 
 std::string TLearnedSuggestions::ToText() const {

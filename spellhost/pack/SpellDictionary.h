@@ -65,6 +65,8 @@ std::vector<std::wstring> Suggest(const std::wstring& word, const std::vector<co
                                   const TLearnedSuggestions* learned, int maxDistance, int maxCount);
 
 std::wstring FromUtf8(const std::string& text);
+// The non-blank lines of UTF-8 text (a leading byte-order mark and CR before LF dropped).
+std::vector<std::wstring> SplitLines(const std::string& utf8);
 std::string ToUtf8(const std::wstring& text);
 
 }  // namespace spellpack

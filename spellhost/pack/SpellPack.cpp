@@ -85,6 +85,23 @@ std::vector<std::string> SplitNames(const std::string& text) {
   return out;
 }
 
+// A custom dictionary file: UTF-8, one word a line; an excluded word is written after "!"
+// (no word begins with one: words start with a letter or digit).
+void ParseCustomDictionary(const std::string& utf8, std::vector<std::wstring>& added,
+                           std::vector<std::wstring>& excluded) {
+  for (const std::wstring& line : SplitLines(utf8)) {
+    if (line[0] != L'!') added.push_back(line);
+    else if (line.size() > 1) excluded.push_back(line.substr(1));
+  }
+}
+
+std::string CustomDictionaryText(const std::vector<std::wstring>& added, const std::vector<std::wstring>& excluded) {
+  std::string text;
+  for (const std::wstring& word : added) text += ToUtf8(word) + "\r\n";
+  for (const std::wstring& word : excluded) text += "!" + ToUtf8(word) + "\r\n";
+  return text;
+}
+
 class TWaitCursor {
  public:
   explicit TWaitCursor(bool on) : m_old(on ? SetCursor(LoadCursor(nullptr, IDC_WAIT)) : nullptr), m_on(on) {}
@@ -255,10 +272,11 @@ void TSpellPack::LoadDictionaries() {
     dictionary->AddWordsFromText(eol == std::string::npos ? std::string() : text.substr(eol + 1));
     mains.push_back(std::move(dictionary));
   }
-  m_custom.Clear();
+  std::vector<std::wstring> added, excluded;
   std::string customPath = CustomDictionaryPath();
   std::string text;
-  if (!customPath.empty() && ReadWholeFile(customPath, text)) m_custom.AddWordsFromText(text);
+  if (!customPath.empty() && ReadWholeFile(customPath, text)) ParseCustomDictionary(text, added, excluded);
+  SetCustomWords(added, excluded);
   m_learned = TLearnedSuggestions();
   if (SuggestionsLearning && !SuggestionsLearningDict.empty() && ReadWholeFile(SuggestionsLearningDict, text))
     m_learned.AddFromText(text);
@@ -269,13 +287,14 @@ void TSpellPack::LoadDictionaries() {
 void TSpellPack::ReleaseDictionariesWhenIdle() {
   if (m_inSequence || KeepDictionariesActive) return;
   m_main.clear();
-  m_custom.Clear();
+  SetCustomWords({}, {});
   m_learned = TLearnedSuggestions();
   m_dictionariesLoaded = false;
 }
 
 bool TSpellPack::KnownWord(const std::wstring& word) {
   LoadDictionaries();
+  if (UseExcludeWords && m_excluded.Contains(word)) return false;
   if (m_custom.Contains(word)) return true;
   for (const auto& dictionary : m_main)
     if (dictionary->Contains(word)) return true;
@@ -294,16 +313,39 @@ std::vector<std::wstring> TSpellPack::SuggestionsFor(const std::wstring& word) {
   return Suggest(word, sources, SuggestionsLearning ? &m_learned : nullptr, distance, MaxSuggestions);
 }
 
-void TSpellPack::AddToCustomDictionary(const std::wstring& word) {
+void TSpellPack::SetCustomWords(const std::vector<std::wstring>& added, const std::vector<std::wstring>& excluded) {
+  m_addedWords = added;
+  m_excludedWords = excluded;
+  m_custom.Clear();
+  for (const std::wstring& word : added) m_custom.AddWord(word);
+  m_excluded.Clear();
+  for (const std::wstring& word : excluded) m_excluded.AddWord(word);
+}
+
+std::vector<std::wstring> TSpellPack::AddedWords() {
+  LoadDictionaries();
+  return m_addedWords;
+}
+
+std::vector<std::wstring> TSpellPack::ExcludedWords() {
+  LoadDictionaries();
+  return m_excludedWords;
+}
+
+void TSpellPack::StoreCustomWords(const std::vector<std::wstring>& added, const std::vector<std::wstring>& excluded) {
   LoadDictionaries();
   std::string path = CustomDictionaryPath();
   if (path.empty()) throw TSpellPackError("No custom dictionary is active");
-  std::string text;
-  ReadWholeFile(path, text);
-  if (!text.empty() && text.back() != '\n') text += "\r\n";
-  text += ToUtf8(word) + "\r\n";
-  WriteWholeFile(path, text);
-  m_custom.AddWord(word);
+  WriteWholeFile(path, CustomDictionaryText(added, excluded));
+  SetCustomWords(added, excluded);
+}
+
+void TSpellPack::AddToCustomDictionary(const std::wstring& word) {
+  std::vector<std::wstring> added = AddedWords(), excluded = ExcludedWords();
+  added.push_back(word);
+  for (size_t i = excluded.size(); i-- > 0;)
+    if (excluded[i] == word) excluded.erase(excluded.begin() + static_cast<std::ptrdiff_t>(i));
+  StoreCustomWords(added, excluded);
 }
 
 void TSpellPack::LearnReplacement(const std::wstring& misspelt, const std::wstring& replacement) {

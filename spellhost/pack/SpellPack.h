@@ -125,6 +125,11 @@ class TSpellPack {
   // Used by the dialogs.
   std::vector<std::wstring> SuggestionsFor(const std::wstring& word);
   void AddToCustomDictionary(const std::wstring& word);
+  // The active custom dictionary's words the user added, and those he excluded (reported even
+  // when a main dictionary holds them, while UseExcludeWords is set).
+  std::vector<std::wstring> AddedWords();
+  std::vector<std::wstring> ExcludedWords();
+  void StoreCustomWords(const std::vector<std::wstring>& added, const std::vector<std::wstring>& excluded);
   void LearnReplacement(const std::wstring& misspelt, const std::wstring& replacement);
   bool KnownWord(const std::wstring& word);
   const std::wstring& Text(int id) const;
@@ -138,6 +143,7 @@ class TSpellPack {
   void ReleaseDictionariesWhenIdle();
   std::string ConfigKeyPath() const;
   std::string CustomDictionaryPath();
+  void SetCustomWords(const std::vector<std::wstring>& added, const std::vector<std::wstring>& excluded);
 
   TLanguageType m_language = ltEnglish;
   bool m_inSequence = false;
@@ -149,6 +155,9 @@ class TSpellPack {
   bool m_dictionariesLoaded = false;
   std::vector<std::unique_ptr<TSpellDictionary>> m_main;
   TSpellDictionary m_custom;
+  TSpellDictionary m_excluded;
+  std::vector<std::wstring> m_addedWords;
+  std::vector<std::wstring> m_excludedWords;
   TLearnedSuggestions m_learned;
   POINT m_lastDialogPos{0, 0};
   bool m_hasLastDialogPos = false;

@@ -69,7 +69,8 @@ bool IsAcceptable(const std::wstring& token, unsigned options, const TWordLookup
   return true;
 }
 
-TSpellProblem FindProblem(const std::wstring& text, size_t from, unsigned options, const TWordLookup& known) {
+TSpellProblem FindProblem(const std::wstring& text, size_t from, unsigned options, const TWordLookup& known,
+                          const std::wstring& quoteChars) {
   TSpellProblem problem;
   // The word before the starting point, for the repeated-word check.
   std::wstring previous;
@@ -88,6 +89,12 @@ TSpellProblem FindProblem(const std::wstring& text, size_t from, unsigned option
   while (pos < text.size()) {
     while (pos < text.size() && IsSpace(text[pos])) ++pos;
     size_t tokenStart = pos;
+    if (tokenStart < text.size() && quoteChars.find(text[tokenStart]) != std::wstring::npos &&
+        (tokenStart == 0 || text[tokenStart - 1] == L'\n' || text[tokenStart - 1] == L'\r')) {
+      while (pos < text.size() && text[pos] != L'\r' && text[pos] != L'\n') ++pos;
+      previous.clear();
+      continue;
+    }
     while (pos < text.size() && !IsSpace(text[pos])) ++pos;
     if (pos == tokenStart) break;
     std::wstring token = text.substr(tokenStart, pos - tokenStart);

@@ -42,7 +42,9 @@ bool IsAcceptable(const std::wstring& token, unsigned options, const TWordLookup
 
 // The first problem at or after position from; kind None when the rest of the text is clean.
 // Words are the runs between white space; the word just before position from takes part in the
-// repeated-word check.
-TSpellProblem FindProblem(const std::wstring& text, size_t from, unsigned options, const TWordLookup& known);
+// repeated-word check. A line whose first character is one of quoteChars (a quoted line of a
+// mail reply) is not checked.
+TSpellProblem FindProblem(const std::wstring& text, size_t from, unsigned options, const TWordLookup& known,
+                          const std::wstring& quoteChars = std::wstring());
 
 }  // namespace spellpack

@@ -106,4 +106,10 @@ enum {
   kChange = 3111,
   kAdd = 3112,
   kOptionUpcase = 3201,
+  kEditAdded = 3210,
+  kEditExcluded = 3211,
+  kWord = 3302,
+  kWordList = 3303,
+  kWordAdd = 3304,
+  kWordDelete = 3305,
 };

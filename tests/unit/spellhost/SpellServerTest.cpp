@@ -231,6 +231,52 @@ TEST_F(SpellServerTest, PreferencesStoreTheConfirmedOptionsOnly) {
   EXPECT_EQ(path, m_folder->Path()) << "the pack's section shares the server's key";
 }
 
+TEST_F(SpellServerTest, WordListsOfTheCustomDictionaryAreEditedFromTheOptions) {
+  const struct {
+    int button;
+    const wchar_t* caption;
+    const wchar_t* removed;  // selected and deleted
+    const wchar_t* added;    // typed and added
+    const wchar_t* word;
+    VARIANT_BOOL acceptable;
+    std::string file;  // the lists are kept in alphabetical order
+  } cases[] = {
+      {kEditAdded, L"Added Words", L"zorblax", nullptr, L"zorblax", VARIANT_FALSE, "!qwzxv\r\n"},
+      {kEditAdded, L"Added Words", nullptr, L"  fnord, ", L"fnord", VARIANT_TRUE, "fnord\r\nzorblax\r\n!qwzxv\r\n"},
+      {kEditExcluded, L"Excluded Words", L"qwzxv", nullptr, L"qwzxv", VARIANT_FALSE, "zorblax\r\n"},
+      {kEditExcluded, L"Excluded Words", nullptr, L"printer", L"printer", VARIANT_FALSE,
+       "zorblax\r\n!printer\r\n!qwzxv\r\n"},
+  };
+  for (const auto& c : cases) {
+    m_folder->WriteFile(L"dicuser.adu", "zorblax\r\n!qwzxv\r\n");
+    Held<IQpadSpellChecker> s{Create()};
+    ASSERT_TRUE(s.p);
+    bool listed = true;
+    DialogAnswerer options(kOptionsCaption, [&](HWND dialog) { Press(dialog, c.button); });
+    DialogAnswerer words(c.caption, [&](HWND dialog) {
+      if (c.removed) {
+        listed = SelectListItem(dialog, kWordList, c.removed);
+        Press(dialog, kWordDelete);
+      }
+      if (c.added) {
+        SendMessageW(GetDlgItem(dialog, kWord), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.added));
+        Press(dialog, kWordAdd);
+      }
+      Press(dialog, IDOK);
+      // The options dialog is cancelled: the confirmed word list stays stored all the same.
+      Press(GetWindow(dialog, GW_OWNER), IDCANCEL);
+    });
+    EXPECT_EQ(s->ShowPreferences(), S_OK);
+    EXPECT_TRUE(options.Join());
+    EXPECT_TRUE(words.Join()) << Narrow(c.caption);
+    EXPECT_TRUE(listed) << Narrow(c.removed ? c.removed : L"");
+    EXPECT_EQ(m_folder->ReadFile(L"dicuser.adu"), c.file) << Narrow(c.caption);
+    Open(s);
+    EXPECT_EQ(Acceptable(s, c.word), c.acceptable) << Narrow(c.word);
+    EXPECT_EQ(s->EndCheck(), S_OK);
+  }
+}
+
 TEST_F(SpellServerTest, DispatchIdsReachEveryMember) {
   Held<IQpadSpellChecker> s{Create()};
   ASSERT_TRUE(s.p);

@@ -70,9 +70,12 @@ TEST(SpellText, FindsEachProblemInTurn) {
       {L"the the printer", 0, 0, TProblemKind::None, 0, 0, 0},
       {L"the. The printer", 0, soRepeated, TProblemKind::None, 0, 0, 0},
       {L"works  \r\n works", 5, soRepeated, TProblemKind::Repeated, 10, 5, 5},
+      {L"> printr\r\nthe wrks", 0, 0, TProblemKind::Misspelt, 14, 4, 14},
+      {L"the > wrks", 0, 0, TProblemKind::Misspelt, 6, 4, 6},
+      {L"the\n>>printr\n", 0, 0, TProblemKind::None, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    TSpellProblem p = FindProblem(c.text, c.from, c.options, Known);
+    TSpellProblem p = FindProblem(c.text, c.from, c.options, Known, L">");
     EXPECT_EQ(p.kind, c.kind) << ToUtf8(c.text);
     if (p.kind == TProblemKind::None) continue;
     EXPECT_EQ(p.start, c.start) << ToUtf8(c.text);
