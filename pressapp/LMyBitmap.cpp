@@ -50,13 +50,15 @@ int ReportImagingProgress(int percentComplete)
     DEF_CATCH(0)
 }
 
-ImagingProgressScope::ImagingProgressScope()
+ImagingProgressScope::ImagingProgressScope() : m_bWasEnabled(LBase::IsStatusCallBackEnabled())
 {
     LBase::EnableStatusCallBack(TRUE);
 }
 
 ImagingProgressScope::~ImagingProgressScope()
 {
+    if (m_bWasEnabled)
+        return;
     LBase::EnableStatusCallBack(FALSE);
     DEF_TRY("ImagingProgressScope::~ImagingProgressScope")
         HideProgress();

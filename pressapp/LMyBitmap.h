@@ -10,14 +10,17 @@
 // when reporting failed.
 int ReportImagingProgress(int percentComplete);
 
-// Status callbacks are on for the life of the object; at its end they are off again and the
-// progress display is hidden.
+// Status callbacks are on for the life of the object. At its end they are as they were before;
+// the outermost scope switches them off and hides the progress display.
 class ImagingProgressScope {
 public:
     ImagingProgressScope();
     ~ImagingProgressScope();
     ImagingProgressScope(const ImagingProgressScope&) = delete;
     ImagingProgressScope& operator=(const ImagingProgressScope&) = delete;
+
+private:
+    BOOL m_bWasEnabled;
 };
 
 class LMyBitmap : public LBitmapBase {

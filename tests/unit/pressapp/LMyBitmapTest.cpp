@@ -188,6 +188,20 @@ TEST(LMyBitmapProgress, WithoutAMainWindowNothingCancels)
     EXPECT_EQ(SUCCESS, list.StatusCallBack(50));
 }
 
+TEST(LMyBitmapProgress, AnInnerScopeLeavesTheOuterOneReporting)
+{
+    ASSERT_FALSE(LBase::IsStatusCallBackEnabled());
+    {
+        ImagingProgressScope outer;
+        {
+            ImagingProgressScope inner;
+            EXPECT_TRUE(LBase::IsStatusCallBackEnabled());
+        }
+        EXPECT_TRUE(LBase::IsStatusCallBackEnabled()) << "an operation inside a scan must not end its progress";
+    }
+    EXPECT_FALSE(LBase::IsStatusCallBackEnabled());
+}
+
 // A real main frame, so that progress reaches its display and Escape cancels.
 class LMyBitmapWithFrame : public MainFrameFixture {
 protected:
