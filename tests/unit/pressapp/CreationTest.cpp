@@ -39,6 +39,15 @@ COLORREF Pixel(LBitmapBase& bitmap, int x, int y)
     return RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
 }
 
+// Types a path into the name box of the system's file dialog.
+void TypeFileName(HWND dialog, const std::string& path)
+{
+    HWND name = ::GetDlgItem(dialog, cmb13);
+    if (!name)
+        name = ::GetDlgItem(dialog, edt1);
+    ::SendMessageA(name, WM_SETTEXT, 0, (LPARAM)path.c_str());
+}
+
 class CreationTest : public MainFrameFixture {
 protected:
     CreationTest() : MainFrameFixture("CreationTest") {}
@@ -57,9 +66,7 @@ protected:
     void TearDown() override
     {
         if (m_template) {
-            for (CLeafmarkDoc* doc : Documents())
-                doc->OnCloseDocument();
-            Drain();
+            CloseAll();
             CPtrList& templates = m_app->*(&AppAccess::m_templateList);
             if (POSITION pos = templates.Find(m_template))
                 templates.RemoveAt(pos);
@@ -76,6 +83,12 @@ protected:
         for (POSITION pos = list.GetHeadPosition(); pos;)
             docs.push_back((CLeafmarkDoc*)list.GetNext(pos));
         return docs;
+    }
+    void CloseAll()
+    {
+        for (CLeafmarkDoc* doc : Documents())
+            doc->OnCloseDocument();
+        Drain();
     }
     bool IsOpen(CLeafmarkDoc* doc)
     {
@@ -164,9 +177,7 @@ TEST_F(CreationTest, AutoCreatedEmptyDocumentClosesWhenAnImageOpensUnlessChanged
         EXPECT_EQ(CLeafmarkApp::OPENED_IMAGE, m_app->OpenFileByKind(image.c_str()));
         EXPECT_EQ(c.stays, IsOpen(empty)) << "change " << c.change;
         EXPECT_EQ(c.stays ? 2u : 1u, Documents().size()) << "change " << c.change;
-        for (CLeafmarkDoc* doc : Documents())
-            doc->OnCloseDocument();
-        Drain();
+        CloseAll();
     }
 }
 
@@ -348,9 +359,7 @@ TEST_F(CreationTest, ImageTextOnOnePageRendersTheCurrentPageWithoutAsking)
         EXPECT_EQ(red, Pixel(*page, at.x + c.shownWidth - 1, at.y + 30));
         EXPECT_EQ(white, Pixel(*page, at.x + c.shownWidth, at.y + 30));
         EXPECT_EQ(white, Pixel(*page, at.x + 30, at.y + 60));
-        for (CLeafmarkDoc* doc : Documents())
-            doc->OnCloseDocument();
-        Drain();
+        CloseAll();
     }
 }
 
@@ -380,9 +389,7 @@ TEST_F(CreationTest, ImageTextOnSeveralPagesAsksForTheRange)
         if (c.pages) {
             EXPECT_EQ(c.pages, Newest()->GetPageCount()) << c.choice;
         }
-        for (CLeafmarkDoc* doc : Documents())
-            doc->OnCloseDocument();
-        Drain();
+        CloseAll();
     }
 }
 
@@ -408,10 +415,7 @@ TEST_F(CreationTest, FileOpenKeepsFolderAndFilterOnlyOnOk)
             }
             ::SendMessageA(types, CB_SETCURSEL, 4, 0);
             ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), (LPARAM)types);
-            HWND name = ::GetDlgItem(dlg, cmb13);
-            if (!name)
-                name = ::GetDlgItem(dlg, edt1);
-            ::SendMessageA(name, WM_SETTEXT, 0, (LPARAM)image.c_str());
+            TypeFileName(dlg, image);
             DialogScript::Press(dlg, IDOK);
         }});
         Command(ID_FILE_OPEN);
@@ -456,18 +460,13 @@ TEST_F(CreationTest, FileNewByKindAndTheImageFolderKeptOnlyOnOk)
                                      DialogScript::Press(dlg, IDCANCEL);
                                      return;
                                  }
-                                 HWND name = ::GetDlgItem(dlg, cmb13);
-                                 if (!name)
-                                     name = ::GetDlgItem(dlg, edt1);
-                                 ::SendMessageA(name, WM_SETTEXT, 0, (LPARAM)image.c_str());
+                                 TypeFileName(dlg, image);
                                  DialogScript::Press(dlg, IDOK);
                              }});
         Command(ID_FILE_NEW);
         EXPECT_EQ(c.dialogs, script.Stop().size()) << c.button;
         EXPECT_EQ(c.documents, Documents().size()) << c.button;
         EXPECT_EQ(c.initialDir, InitialDir()) << c.button;
-        for (CLeafmarkDoc* doc : Documents())
-            doc->OnCloseDocument();
-        Drain();
+        CloseAll();
     }
 }
