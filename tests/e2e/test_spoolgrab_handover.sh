@@ -2,7 +2,8 @@
 # spoolgrab "My Job" with three spool files younger than an hour, one two hours old and one dated
 # in the future: pressapp opens a new document titled "My Job"; the job file and the page copies
 # are consumed and the spool files stay as they were. Once with pressapp running, once with it
-# closed, when spoolgrab starts the program that WIN.INI [Pressline] EXEPATHLONG names.
+# closed, when spoolgrab starts the program that WIN.INI [Pressline] EXEPATHLONG names. Without a
+# document name (empty command line) the program drops the job and the page copies stay.
 # e2e-needs: spoolgrab spoolmaker pressapp pressapp_eng
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/spool_lib.sh"
@@ -43,6 +44,17 @@ e2e_assert_eq "$job" "$SPOOL_TEMP_WIN${job##*\\}" "the entry is a file of the te
 e2e_assert_match "${job##*\\}" '^[0-9a-f]{8}\.INI$' "the job file is named by the tick count"
 e2e_assert_eq "$(dd if="$E2E_TMP/record.bin" bs=1 skip=$((8 + ${#job})) 2>/dev/null | tr -d '\0' | wc -c)" 0 \
   "the rest of the record is zero"
+# An empty command line gives an empty document name: the job file is consumed, no document is
+# made and the page copies stay.
+spool_clean
+spool_make_job
+spool_run
+spool_wait_exit
+e2e_eventually 30 test -z "$(spool_job_files)"
+e2e_assert_eq "$(spool_job_files)" "" "no name: the job file is consumed"
+e2e_assert_eq "$(spool_page_files | tr '\n' ' ')" "~emf101.emf ~emf102.emf ~emf103.emf " "no name: the page copies stay"
+e2e_assert_eq "$(spool_document_titles "$E2E_APP_HWND")" "My Job" "no name: no further document"
+
 # The document is new and unsaved: end the program without the closing questions.
 e2e_wine_to_files "$WINELOADER" taskkill.exe /f /pid "$E2E_APP_PID" >/dev/null 2>&1
 gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 >/dev/null || e2e_fail "pressapp.exe did not end"
