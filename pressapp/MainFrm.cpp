@@ -150,16 +150,16 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_STYLEBAR_TEXTMODE, OnUpdateDrawingTools)
     ON_UPDATE_COMMAND_UI(ID_DRAWINGTOOLS_CIRCLE, OnUpdateDrawingTools)
     ON_UPDATE_COMMAND_UI(ID_STYLEBAR_TEXT_FIELDS_MODE, OnUpdateDrawingTools)
-    ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, OnUpdateDrawingTools)
-    ON_UPDATE_COMMAND_UI(ID_TOOLBAR_DO_IMAGE_TRANSFORMATION, OnUpdateDrawingTools)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, OnUpdateToolbarTools)
+    ON_UPDATE_COMMAND_UI(ID_TOOLBAR_DO_IMAGE_TRANSFORMATION, OnUpdateToolbarTools)
     ON_UPDATE_COMMAND_UI(ID_TOOLBAR_BASE_POINT, OnUpdateImageTools)
     ON_UPDATE_COMMAND_UI(ID_TOOLBAR_RIGHT_BASE_POINT, OnUpdateImageTools)
     ON_UPDATE_COMMAND_UI(ID_TOOLBAR_REFPOINTS, OnUpdateImageTools)
     ON_UPDATE_COMMAND_UI(ID_TOOLBAR_CROP, OnUpdateImageTools)
     ON_UPDATE_COMMAND_UI(ID_TOOLBAR_COL_CORRECTION_A, OnUpdateImageTools)
     ON_UPDATE_COMMAND_UI(ID_TOOLBAR_COL_CORRECTION_B, OnUpdateImageTools)
-    ON_UPDATE_COMMAND_UI(ID_DRAWINGTOOLS_ERASER, OnUpdateImageTools)
-    ON_UPDATE_COMMAND_UI(ID_DRAWINGTOOLS_UNERASER, OnUpdateImageTools)
+    ON_UPDATE_COMMAND_UI(ID_DRAWINGTOOLS_ERASER, OnUpdateDrawingToolsEraser)
+    ON_UPDATE_COMMAND_UI(ID_DRAWINGTOOLS_UNERASER, OnUpdateDrawingToolsUneraser)
     ON_UPDATE_COMMAND_UI(ID_GROUPBAR_SELECT, OnUpdateGroupbarSelect)
     ON_COMMAND_RANGE(ID_HELP_YOURFIRSTSTEP, ID_HELP_TECHNICALSUPPORT, OnHelpTopic)
     ON_COMMAND(ID_HELP_FAQ, OnHelpFaq)
@@ -604,6 +604,12 @@ void CMainFrame::OnUpdateImageTools(CCmdUI* pCmdUI) {
         pCmdUI->Enable(view && view->IsPageImageAvailable());
     DEF_CATCH_VOID
 }
+
+void CMainFrame::OnUpdateToolbarTools(CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive() != nullptr); }
+
+void CMainFrame::OnUpdateDrawingToolsEraser(CCmdUI* pCmdUI) { OnUpdateImageTools(pCmdUI); }
+
+void CMainFrame::OnUpdateDrawingToolsUneraser(CCmdUI* pCmdUI) { OnUpdateImageTools(pCmdUI); }
 
 void CMainFrame::OnUpdateGroupbarSelect(CCmdUI* pCmdUI) {
     DEF_TRY("CMainFrame::OnUpdateGroupbarSelect")

@@ -170,6 +170,9 @@ protected:
     void OnToolCommand(UINT nID);
     void OnUpdateDrawingTools(CCmdUI* pCmdUI);
     void OnUpdateImageTools(CCmdUI* pCmdUI);
+    void OnUpdateToolbarTools(CCmdUI* pCmdUI);
+    void OnUpdateDrawingToolsEraser(CCmdUI* pCmdUI);
+    void OnUpdateDrawingToolsUneraser(CCmdUI* pCmdUI);
     void OnHelpTopic(UINT nID);
     void OnHelpFaq();
     void OnHelpHowto();
