@@ -4,6 +4,7 @@
 #include "LeafmarkDoc.h"
 #include "Leafmark.h"
 #include "MainFrm.h"
+#include "ChildFrm.h"
 #include "UtilFn.h"
 
 namespace {
@@ -87,5 +88,8 @@ void CLeafmarkView::MainFrameOnNewDocumentOpened()
         frame->OnNewDocumentOpened(GetDocument());
 }
 
-// The child frame's pages bar is not built yet: the page count has no reader.
-void CLeafmarkView::ChildFrameUpdatePagesBar(int) {}
+void CLeafmarkView::ChildFrameUpdatePagesBar(int nPageCount)
+{
+    if (CChildFrame* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
+        frame->UpdatePagesBar(nPageCount);
+}
