@@ -188,16 +188,13 @@ void CToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
     // The wrap bit belongs to the layout, not to the caller.
     state = (BYTE)((state & ~TBSTATE_WRAP) | (b.fsState & TBSTATE_WRAP));
     if (b.fsStyle == style && b.fsState == state) return;
-    if (b.fsStyle != style) {
-        TBBUTTONINFOA info = {};
-        info.cbSize = sizeof info;
-        info.dwMask = TBIF_STYLE | TBIF_STATE;
-        info.fsStyle = style;
-        info.fsState = state;
-        SendMessage(TB_SETBUTTONINFOA, (WPARAM)b.idCommand, (LPARAM)&info);
-    } else {
-        SendMessage(TB_SETSTATE, (WPARAM)b.idCommand, MAKELPARAM(state, 0));
-    }
+    // By index: separators all have command 0, so the command would name the first of them.
+    TBBUTTONINFOA info = {};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_BYINDEX | TBIF_STYLE | TBIF_STATE;
+    info.fsStyle = style;
+    info.fsState = state;
+    SendMessage(TB_SETBUTTONINFOA, (WPARAM)nIndex, (LPARAM)&info);
 }
 
 void CToolBar::SetHeight(int cyHeight) {
