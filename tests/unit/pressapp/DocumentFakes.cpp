@@ -20,10 +20,10 @@ BOOL CALLBACK FindBox(HWND window, LPARAM param)
 
 }  // namespace
 
-BoxWatcher::BoxWatcher()
+BoxWatcher::BoxWatcher(int answer)
 {
     DWORD thread = ::GetCurrentThreadId();
-    m_thread = std::thread([this, thread] {
+    m_thread = std::thread([this, thread, answer] {
         // Polls until a box shows or the call under test has returned.
         while (!m_stop) {
             HWND box = nullptr;
@@ -33,7 +33,7 @@ BoxWatcher::BoxWatcher()
                 ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
                 m_text = text;
                 m_seen = true;
-                ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(box, IDOK));
+                ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), (LPARAM)::GetDlgItem(box, answer));
                 return;
             }
             ::Sleep(10);

@@ -24,6 +24,10 @@ public:
     CTranspText* AsText() override { return IsText() ? reinterpret_cast<CTranspText*>(this) : nullptr; }
     BOOL IsField() const override { return IsText() && m_field; }
     CPoint GetPlacementPoint() const override { return m_at; }
+    // Geometry: a point object at its reference point; the document never moves it.
+    void GetAlignRect(RECT* rect) override { *rect = CRect(m_at, m_at); }
+    void GetBoundsRect(RECT* rect) override { *rect = CRect(0, 0, 0, 0); }
+    void MoveBy(int dx, int dy) override { m_at.Offset(dx, dy); }
 
     HGLOBAL GetObData() override
     {
@@ -93,10 +97,10 @@ public:
 };
 
 // Watches for one message box of this thread while a call runs, records its text and
-// answers OK.
+// answers with the button `answer` (OK unless given).
 class BoxWatcher {
 public:
-    BoxWatcher();
+    explicit BoxWatcher(int answer = IDOK);
     ~BoxWatcher();
     // Stops watching; the text of the box seen, or "" when none appeared.
     std::string Stop();
