@@ -348,6 +348,20 @@ void CLeafmarkView::DrawPrintableBand(CDC* pDC, const CRect& pageView)
     pDC->SelectObject(oldBrush);
 }
 
-// The objects' drawing interface (repaint rectangle, screen drawing) is not part of their
-// base class yet, so there is nothing the view can ask them to draw.
-void CLeafmarkView::DrawObjects(CDC*, const CRect&) {}
+// Objects draw in list order, each only when its repaint rectangle meets the update
+// rectangle (both in client coordinates); they draw in view coordinates.
+void CLeafmarkView::DrawObjects(CDC* pDC, const CRect& rcUpdate)
+{
+    if (!m_pObjectsList)
+        return;
+    POSITION pos = m_pObjectsList->GetHeadPosition();
+    while (pos) {
+        CTranspBaseClass* object = m_pObjectsList->GetNext(pos);
+        if (!object)
+            continue;
+        CRect repaint(0, 0, 0, 0), meet;
+        object->GetRepaintRect(&repaint);
+        if (meet.IntersectRect(&repaint, &rcUpdate))
+            object->DrawScreen(pDC, FALSE);
+    }
+}
