@@ -28,10 +28,6 @@ public:
     void GetAlignRect(RECT* rect) override { *rect = CRect(m_at, m_at); }
     void GetBoundsRect(RECT* rect) override { *rect = CRect(0, 0, 0, 0); }
     void MoveBy(int dx, int dy) override { m_at.Offset(dx, dy); }
-    // Geometry: a point object at its reference point; the document never moves it.
-    void GetAlignRect(RECT* rect) override { *rect = CRect(m_at, m_at); }
-    void GetBoundsRect(RECT* rect) override { *rect = CRect(0, 0, 0, 0); }
-    void MoveBy(int dx, int dy) override { m_at.Offset(dx, dy); }
 
     HGLOBAL GetObData() override
     {
