@@ -64,4 +64,5 @@
 #define PT_EXCLUDED_CAPTION 25
 #define PT_WORD 26
 #define PT_DELETE 27
-#define PT_COUNT 28
+#define PT_BAD_DICTIONARY_NAME 28
+#define PT_COUNT 29

@@ -35,6 +35,7 @@ const std::wstring kEnglish[PT_COUNT] = {
     L"Excluded Words",
     L"&Word:",
     L"&Delete",
+    L"Enter the file name of a custom dictionary in the dictionary folder.",
 };
 
 const std::wstring kRussian[PT_COUNT] = {
@@ -66,6 +67,7 @@ const std::wstring kRussian[PT_COUNT] = {
     L"Исключённые слова",
     L"&Слово:",
     L"&Удалить",
+    L"Введите имя файла словаря пользователя в папке словарей.",
 };
 
 }  // namespace

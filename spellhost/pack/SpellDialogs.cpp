@@ -348,7 +348,11 @@ void InitOptionsDialog(HWND dialog, TSpellPack& pack) {
   SetWindowTextW(dialog, pack.Text(PT_OPTIONS_CAPTION).c_str());
   SetItemText(dialog, IDC_PACK_OPT_GROUP, pack.Text(PT_OPT_GROUP));
   SetItemText(dialog, IDC_PACK_CUSTOM_LABEL, pack.Text(PT_CUSTOM_DICTIONARY));
-  SetItemText(dialog, IDC_PACK_CUSTOM, FromAnsi(pack.ActiveCustomDictionary()));
+  HWND custom = GetDlgItem(dialog, IDC_PACK_CUSTOM);
+  for (const std::string& name : pack.CustomDictionaries())
+    SendMessageW(custom, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FromAnsi(name).c_str()));
+  SetWindowTextW(custom, FromAnsi(pack.ActiveCustomDictionary()).c_str());
+  ApplyCommand(dialog, IDC_PACK_CUSTOM, sdcCustomDictionaries, pack.CommandsVisible, pack.CommandsEnabled);
   SetItemText(dialog, IDOK, pack.Text(PT_OK));
   SetItemText(dialog, IDCANCEL, pack.Text(PT_CANCEL));
   unsigned options = pack.Options();
@@ -380,7 +384,17 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
           unsigned options = 0;
           for (const auto& box : kOptionBoxes)
             if (IsDlgButtonChecked(dialog, box.id) == BST_CHECKED) options |= box.option;
-          run->pack->SaveOptions(options);
+          // A name without an extension gets the custom dictionaries' own.
+          std::string custom = ToAnsi(ItemText(dialog, IDC_PACK_CUSTOM));
+          if (!custom.empty() && custom.find('.') == std::string::npos) custom += ".adu";
+          if (!IsPlainFileName(custom)) {
+            const TSpellPack& pack = *run->pack;
+            MessageBoxW(dialog, pack.Text(PT_BAD_DICTIONARY_NAME).c_str(), pack.Text(PT_OPTIONS_CAPTION).c_str(),
+                        MB_OK | MB_ICONERROR);
+            SetFocus(GetDlgItem(dialog, IDC_PACK_CUSTOM));
+            return TRUE;
+          }
+          run->pack->SaveConfiguration(options, custom);
           EndDialog(dialog, IDOK);
         } else if (LOWORD(wParam) == IDCANCEL) {
           EndDialog(dialog, IDCANCEL);

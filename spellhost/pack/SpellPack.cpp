@@ -197,8 +197,35 @@ void TSpellPack::LoadConfiguration() {
   m_configLoaded = true;
 }
 
-void TSpellPack::SaveOptions(unsigned options) {
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name.find_first_of("\\/:*?\"<>|") == std::string::npos && name != "." && name != "..";
+}
+
+std::vector<std::string> TSpellPack::CustomDictionaries() {
   LoadConfiguration();
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((ConfigDictionaryDir + "*.adu").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  if (!m_activeCustom.empty() && std::find(names.begin(), names.end(), m_activeCustom) == names.end())
+    names.push_back(m_activeCustom);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void TSpellPack::SaveConfiguration(unsigned options, const std::string& activeCustom) {
+  LoadConfiguration();
+  if (!IsPlainFileName(activeCustom)) throw TSpellPackError("Not a dictionary file name: " + activeCustom);
+  if (activeCustom != m_activeCustom) {
+    m_activeCustom = activeCustom;
+    // The next check reads the newly chosen dictionary.
+    m_dictionariesLoaded = false;
+  }
   // Options the dialog does not offer keep their stored state.
   m_options = (m_options & ~ConfigAvailableOptions) | (options & ConfigAvailableOptions);
   std::string mains = JoinNames(m_mainNames);

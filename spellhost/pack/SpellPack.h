@@ -133,7 +133,11 @@ class TSpellPack {
   void LearnReplacement(const std::wstring& misspelt, const std::wstring& replacement);
   bool KnownWord(const std::wstring& word);
   const std::wstring& Text(int id) const;
-  void SaveOptions(unsigned options);
+  // Stores the options (those the dialog offers) and the active custom dictionary, a file name
+  // in the dictionary folder; a name with a folder part or without one of its own is refused.
+  void SaveConfiguration(unsigned options, const std::string& activeCustom);
+  // The custom dictionaries in the dictionary folder (file names), the active one included.
+  std::vector<std::string> CustomDictionaries();
   POINT& LastDialogPos() { return m_lastDialogPos; }
   bool& HasLastDialogPos() { return m_hasLastDialogPos; }
 
@@ -162,6 +166,9 @@ class TSpellPack {
   POINT m_lastDialogPos{0, 0};
   bool m_hasLastDialogPos = false;
 };
+
+// Whether the name is a bare file name (no folder, drive or wildcard part).
+bool IsPlainFileName(const std::string& name);
 
 // The module that holds the pack (its dialogs and built-in dictionaries are its resources).
 HMODULE PackModule();

@@ -18,6 +18,7 @@ struct FindContext {
   DWORD pid;
   const std::wstring* caption;
   HWND found;
+  HWND owner = nullptr;
 };
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM param) {
@@ -29,6 +30,7 @@ BOOL CALLBACK FindDialog(HWND window, LPARAM param) {
   GetClassNameW(window, className, 32);
   if (wcscmp(className, L"#32770") != 0) return TRUE;
   if (context->caption && WindowText(window) != *context->caption) return TRUE;
+  if (context->owner && GetWindow(window, GW_OWNER) != context->owner) return TRUE;
   context->found = window;
   return FALSE;
 }
@@ -40,6 +42,16 @@ HWND FindOwnDialog(const std::wstring* caption) {
 }
 
 }  // namespace
+
+HWND WaitOwnedDialog(HWND owner) {
+  for (int i = 0; i < 1500; ++i) {
+    FindContext context{GetCurrentProcessId(), nullptr, nullptr, owner};
+    EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&context));
+    if (context.found) return context.found;
+    Sleep(20);
+  }
+  return nullptr;
+}
 
 HMODULE SpellServerLibrary::Module() {
   if (!g_server) g_server = LoadLibraryW(L"spellhost.dll");

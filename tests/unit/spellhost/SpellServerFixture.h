@@ -67,6 +67,9 @@ class DialogGuard {
   std::atomic<bool> m_stop{false};
 };
 
+// Polls up to 30 s for a visible dialog (a message box too) owned by the window.
+HWND WaitOwnedDialog(HWND owner);
+
 std::wstring WindowText(HWND window);
 std::wstring ItemText(HWND dialog, int id);
 // Presses a dialog button the way a click would reach the dialog.
@@ -106,6 +109,7 @@ enum {
   kChange = 3111,
   kAdd = 3112,
   kOptionUpcase = 3201,
+  kCustomDictionary = 3209,
   kEditAdded = 3210,
   kEditExcluded = 3211,
   kWord = 3302,

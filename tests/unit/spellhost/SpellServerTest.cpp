@@ -277,6 +277,50 @@ TEST_F(SpellServerTest, WordListsOfTheCustomDictionaryAreEditedFromTheOptions) {
   }
 }
 
+TEST_F(SpellServerTest, CustomDictionaryIsChosenInTheOptionsByFileNameOnly) {
+  const struct {
+    const wchar_t* typed;
+    bool refused;
+    const wchar_t* stored;  // ActiveCustom afterwards (nullptr: none stored)
+    const wchar_t* file;    // where an added word goes
+  } cases[] = {
+      {L"..\\evil", true, nullptr, L"dicuser.adu"},
+      {L"C:second.adu", true, nullptr, L"dicuser.adu"},
+      {L"second", false, L"second.adu", L"second.adu"},
+  };
+  for (const auto& c : cases) {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kPackKey.c_str(), L"ActiveCustom");
+    Held<IQpadSpellChecker> s{Create()};
+    ASSERT_TRUE(s.p);
+    bool boxShown = false;
+    DialogAnswerer options(kOptionsCaption, [&](HWND dialog) {
+      SendMessageW(GetDlgItem(dialog, kCustomDictionary), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.typed));
+      Press(dialog, IDOK);
+      if (!c.refused) return;
+      HWND box = WaitOwnedDialog(dialog);
+      boxShown = box != nullptr;
+      if (box) Press(box, IDOK);
+      Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(s->ShowPreferences(), S_OK);
+    ASSERT_TRUE(options.Join());
+    EXPECT_EQ(boxShown, c.refused) << Narrow(c.typed);
+    std::wstring stored;
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, kPackKey, L"ActiveCustom", stored), c.stored != nullptr);
+    if (c.stored) {
+      EXPECT_EQ(stored, c.stored);
+    }
+    Open(s);
+    PutString(s, L"zorblax");
+    DialogAnswerer add(kSpellCaption, [](HWND dialog) { Press(dialog, kAdd); });
+    EXPECT_EQ(s->Show(), S_OK);
+    EXPECT_TRUE(add.Join());
+    EXPECT_EQ(s->EndCheck(), S_OK);
+    EXPECT_EQ(m_folder->ReadFile(c.file), "zorblax\r\n") << Narrow(c.typed);
+    DeleteFileW((m_folder->Path() + c.file).c_str());
+  }
+}
+
 TEST_F(SpellServerTest, DispatchIdsReachEveryMember) {
   Held<IQpadSpellChecker> s{Create()};
   ASSERT_TRUE(s.p);
