@@ -31,6 +31,43 @@ int FindColorTableIndex(COLORREF color) {
     return -1;
 }
 
+BOOL GetSelectedColor(const CColorComboBox& combo, COLORREF& color) {
+    return combo.m_hWnd && GetColorTableValue(combo.GetCurSel(), color);
+}
+
+void SelectColor(CColorComboBox& combo, COLORREF color) {
+    int index = FindColorTableIndex(color);
+    if (index >= 0 && combo.m_hWnd) combo.SetCurSel(index);
+}
+
+BOOL FillPictureCombo(CComboBoxEx& combo, CImageList& images, CSize size, const std::vector<CString>& texts,
+                      const std::function<void(CDC& dc, int index)>& paint) {
+    // 16-bit pictures, no room kept and no growth step: exactly one per entry.
+    if (!images.Create(size.cx, size.cy, ILC_COLOR16, 0, 0)) return FALSE;
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr)) return FALSE;
+    int planes = dc.GetDeviceCaps(PLANES);
+    int bits = dc.GetDeviceCaps(BITSPIXEL);
+    for (int i = 0; i < (int)texts.size(); ++i) {
+        CBitmap bitmap;
+        if (!bitmap.CreateBitmap(size.cx, size.cy, (UINT)planes, (UINT)bits, nullptr)) return FALSE;
+        CBitmap* old = dc.SelectObject(&bitmap);
+        paint(dc, i);
+        dc.SelectObject(old);
+        if (images.Add(&bitmap, (CBitmap*)nullptr) < 0) return FALSE;
+    }
+    combo.SetImageList(&images);
+    for (int i = 0; i < (int)texts.size(); ++i) {
+        COMBOBOXEXITEMA item = {};
+        item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_OVERLAY | CBEIF_INDENT;
+        item.iItem = i;
+        item.pszText = const_cast<char*>((const char*)texts[(size_t)i]);
+        item.iImage = item.iSelectedImage = item.iOverlay = i;
+        if (combo.InsertItem(&item) < 0) return FALSE;
+    }
+    return TRUE;
+}
+
 IMPLEMENT_DYNAMIC(CColorComboBox, CComboBoxEx)
 
 BEGIN_MESSAGE_MAP(CColorComboBox, CComboBoxEx)
@@ -40,35 +77,17 @@ END_MESSAGE_MAP()
 int CColorComboBox::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     DEF_TRY("CColorComboBox::OnCreate")
         if (CComboBoxEx::OnCreate(lpCreateStruct) == -1) return -1;
-        if (!m_ImageList.Create(kSwatch, kSwatch, ILC_COLOR16, 0, 0)) return -1;
-        CDC dc;
-        if (!dc.CreateCompatibleDC(nullptr)) return -1;
-        int planes = dc.GetDeviceCaps(PLANES);
-        int bits = dc.GetDeviceCaps(BITSPIXEL);
-        for (int i = 0; i < COLOR_TABLE_SIZE; ++i) {
-            CBitmap bitmap;
-            if (!bitmap.CreateBitmap(kSwatch, kSwatch, (UINT)planes, (UINT)bits, nullptr)) return -1;
-            CBitmap* old = dc.SelectObject(&bitmap);
+        std::vector<CString> texts;
+        for (const auto& c : kColors) texts.push_back(c.text);
+        auto paint = [](CDC& dc, int index) {
             CBrush brush;
-            brush.CreateSolidBrush(kColors[i].value);
-            CBrush* oldBrush = dc.SelectObject(&brush);
+            brush.CreateSolidBrush(kColors[index].value);
+            CBrush* old = dc.SelectObject(&brush);
             // The default pen draws the black 1-pixel border.
             dc.Rectangle(0, 0, kSwatch, kSwatch);
-            dc.SelectObject(oldBrush);
             dc.SelectObject(old);
-            if (m_ImageList.Add(&bitmap, (CBitmap*)nullptr) < 0) return -1;
-        }
-        SetImageList(&m_ImageList);
-        for (int i = 0; i < COLOR_TABLE_SIZE; ++i) {
-            COMBOBOXEXITEMA item = {};
-            item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_OVERLAY | CBEIF_INDENT;
-            item.iItem = i;
-            item.pszText = const_cast<char*>(kColors[i].text);
-            item.iImage = item.iSelectedImage = item.iOverlay = i;
-            item.iIndent = 0;
-            if (InsertItem(&item) < 0) return -1;
-        }
-        return 0;
+        };
+        return FillPictureCombo(*this, m_ImageList, CSize(kSwatch, kSwatch), texts, paint) ? 0 : -1;
     DEF_CATCH(-1)
 }
 

@@ -2,6 +2,8 @@
 // when the window is created; the bars select and read it by position, turning a position
 // into a colour and back through the one colour table below.
 #pragma once
+#include <functional>
+#include <vector>
 #include "fw.h"
 
 // The colour table: 16 named colours, then "Auto" (0x20000000, outside the RGB range, passed
@@ -14,6 +16,18 @@ const char* GetColorTableText(int index);
 BOOL GetColorTableValue(int index, COLORREF& color);
 // The first entry whose value equals `color`; -1 when none does.
 int FindColorTableIndex(COLORREF color);
+
+// Builds the pictures and entries of a picture combo: one picture of `size` per text, painted
+// by `paint` into a bitmap of the screen's format, then one entry per text with its picture.
+// FALSE when the image list or a picture cannot be made.
+BOOL FillPictureCombo(CComboBoxEx& combo, CImageList& images, CSize size, const std::vector<CString>& texts,
+                      const std::function<void(CDC& dc, int index)>& paint);
+
+class CColorComboBox;
+// The colour of the selected entry; FALSE without a window or a selection.
+BOOL GetSelectedColor(const CColorComboBox& combo, COLORREF& color);
+// Selects the first entry of that colour; a colour outside the table changes nothing.
+void SelectColor(CColorComboBox& combo, COLORREF color);
 
 class CColorComboBox : public CComboBoxEx {
     DECLARE_DYNAMIC(CColorComboBox)

@@ -1,4 +1,5 @@
 #include "ComboLineWidth.h"
+#include "ColorComboBox.h"
 #include "MyProcs.h"
 #include "UtilFn.h"
 
@@ -33,36 +34,18 @@ int CComboLineWidth::SamplePenWidth(int width) { return RoundDown(width * TEXTUN
 int CComboLineWidth::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     DEF_TRY("CComboLineWidth::OnCreate")
         if (CComboBoxEx::OnCreate(lpCreateStruct) == -1) return -1;
-        if (!m_ImageList.Create(kSampleWidth, kSampleHeight, ILC_COLOR16, 0, 0)) return -1;
-        CDC dc;
-        if (!dc.CreateCompatibleDC(nullptr)) return -1;
-        int planes = dc.GetDeviceCaps(PLANES);
-        int bits = dc.GetDeviceCaps(BITSPIXEL);
-        for (int i = 0; i < m_Widths.GetSize(); ++i) {
-            CBitmap bitmap;
-            if (!bitmap.CreateBitmap(kSampleWidth, kSampleHeight, (UINT)planes, (UINT)bits, nullptr)) return -1;
-            CBitmap* old = dc.SelectObject(&bitmap);
+        std::vector<CString> texts;
+        for (int i = 0; i < m_Widths.GetSize(); ++i) texts.push_back(FormatWidth(m_Widths[i]));
+        auto paint = [this](CDC& dc, int index) {
             dc.FillSolidRect(0, 0, kSampleWidth, kSampleHeight, RGB(255, 255, 255));
             CPen pen;
-            pen.CreatePen(PS_SOLID, SamplePenWidth(m_Widths[i]), RGB(0, 0, 0));
-            CPen* oldPen = dc.SelectObject(&pen);
+            pen.CreatePen(PS_SOLID, SamplePenWidth(m_Widths[index]), RGB(0, 0, 0));
+            CPen* old = dc.SelectObject(&pen);
             dc.MoveTo(0, 5);
             dc.LineTo(24, 5);
-            dc.SelectObject(oldPen);
             dc.SelectObject(old);
-            if (m_ImageList.Add(&bitmap, (CBitmap*)nullptr) < 0) return -1;
-        }
-        SetImageList(&m_ImageList);
-        for (int i = 0; i < m_Widths.GetSize(); ++i) {
-            CString text = FormatWidth(m_Widths[i]);
-            COMBOBOXEXITEMA item = {};
-            item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_OVERLAY | CBEIF_INDENT;
-            item.iItem = i;
-            item.pszText = const_cast<char*>((const char*)text);
-            item.iImage = item.iSelectedImage = item.iOverlay = i;
-            if (InsertItem(&item) < 0) return -1;
-        }
-        return 0;
+        };
+        return FillPictureCombo(*this, m_ImageList, CSize(kSampleWidth, kSampleHeight), texts, paint) ? 0 : -1;
     DEF_CATCH(-1)
 }
 

@@ -13,6 +13,14 @@ const DRAWINGTOOLSBARSETTINGS kDefaults = {0, 0, 6};
 const DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
 }  // namespace
 
+BOOL MakeControlPlace(CToolBar& bar, UINT id, int width, UINT style, CRect& rect) {
+    int index = bar.CommandToIndex(id);
+    if (index < 0) return FALSE;
+    bar.SetButtonInfo(index, id, TBBS_SEPARATOR | style, width);
+    bar.GetItemRect(index, &rect);
+    return TRUE;
+}
+
 int GetEraseSizeValue(int index) { return index >= 0 && index < ERASESIZE_COUNT ? kEraseSizes[index] : 0; }
 
 BEGIN_MESSAGE_MAP(CDrawingToolsBar, CToolBar)
@@ -54,43 +62,31 @@ BOOL CDrawingToolsBar::Create(CWnd* pParent, CFont* pFont) {
 
 BOOL CDrawingToolsBar::CreateLineColorBox() {
     DEF_TRY("CDrawingToolsBar::CreateLineColorBox")
-        int index = CommandToIndex(ID_COMBO_LINE_COLOR);
-        if (index < 0) return FALSE;
-        SetButtonInfo(index, ID_COMBO_LINE_COLOR, TBBS_SEPARATOR | TBBS_GROUP, 80);
-        CRect r;
-        GetItemRect(index, &r);
-        r.top = 1;
-        r.bottom = 201;
-        r.right -= 2;
-        if (!m_ComboLineColor.Create(kListStyle, r, this, ID_COMBO_LINE_COLOR)) return FALSE;
-        m_ComboLineColor.SetCurSel(m_Settings.colorIndex);
-        return TRUE;
+        return CreatePictureList(m_ComboLineColor, ID_COMBO_LINE_COLOR, m_Settings.colorIndex);
     DEF_CATCH(FALSE)
 }
 
 BOOL CDrawingToolsBar::CreateLineWidthBox() {
     DEF_TRY("CDrawingToolsBar::CreateLineWidthBox")
-        int index = CommandToIndex(ID_COMBO_LINE_WIDTH);
-        if (index < 0) return FALSE;
-        SetButtonInfo(index, ID_COMBO_LINE_WIDTH, TBBS_SEPARATOR | TBBS_GROUP, 80);
-        CRect r;
-        GetItemRect(index, &r);
-        r.top = 1;
-        r.bottom = 201;
-        r.right -= 2;
-        if (!m_ComboLineWidth.Create(kListStyle, r, this, ID_COMBO_LINE_WIDTH)) return FALSE;
-        m_ComboLineWidth.SetCurSel(m_Settings.lineWidthIndex);
-        return TRUE;
+        return CreatePictureList(m_ComboLineWidth, ID_COMBO_LINE_WIDTH, m_Settings.lineWidthIndex);
     DEF_CATCH(FALSE)
+}
+
+BOOL CDrawingToolsBar::CreatePictureList(CComboBoxEx& combo, UINT id, int selection) {
+    CRect r;
+    if (!MakeControlPlace(*this, id, 80, TBBS_GROUP, r)) return FALSE;
+    r.top = 1;
+    r.bottom = 201;
+    r.right -= 2;
+    if (!combo.Create(kListStyle, r, this, id)) return FALSE;
+    combo.SetCurSel(selection);
+    return TRUE;
 }
 
 BOOL CDrawingToolsBar::CreateComboEraseSize() {
     DEF_TRY("CDrawingToolsBar::CreateComboEraseSize")
-        int index = CommandToIndex(ID_COMBO_ERASE_SIZE);
-        if (index < 0) return FALSE;
-        SetButtonInfo(index, ID_COMBO_ERASE_SIZE, TBBS_SEPARATOR, 52);
         CRect r;
-        GetItemRect(index, &r);
+        if (!MakeControlPlace(*this, ID_COMBO_ERASE_SIZE, 52, 0, r)) return FALSE;
         r.top = 1;
         r.bottom = 201;
         if (!m_ComboEraseSize.Create(kListStyle, r, this, ID_COMBO_ERASE_SIZE)) return FALSE;
@@ -118,14 +114,13 @@ void CDrawingToolsBar::OnDestroy() {
 
 BOOL CDrawingToolsBar::GetLineColor(COLORREF& color) {
     DEF_TRY("CDrawingToolsBar::GetLineColor")
-        return m_ComboLineColor.m_hWnd && GetColorTableValue(m_ComboLineColor.GetCurSel(), color);
+        return GetSelectedColor(m_ComboLineColor, color);
     DEF_CATCH(FALSE)
 }
 
 void CDrawingToolsBar::SetLineColor(COLORREF color) {
     DEF_TRY("CDrawingToolsBar::SetLineColor")
-        int index = FindColorTableIndex(color);
-        if (index >= 0 && m_ComboLineColor.m_hWnd) m_ComboLineColor.SetCurSel(index);
+        SelectColor(m_ComboLineColor, color);
     DEF_CATCH_VOID
 }
 

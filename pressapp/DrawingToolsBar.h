@@ -18,6 +18,11 @@ struct DRAWINGTOOLSBARSETTINGS {
 #pragma pack(pop)
 static_assert(sizeof(DRAWINGTOOLSBARSETTINGS) == 12, "DRAWINGTOOLSBARSETTINGS is stored as 12 bytes");
 
+// Turns button `id` of the bar into a separator `width` pixels wide (with the extra toolbar
+// style bits of `style`), where a control is placed; `rect` gets the separator's rectangle.
+// FALSE when the bar lacks the button.
+BOOL MakeControlPlace(CToolBar& bar, UINT id, int width, UINT style, CRect& rect);
+
 // The eraser-size list: 7 square sizes in page pixels (1, 2, 3, 4, 8, 16, 32).
 constexpr int ERASESIZE_COUNT = 7;
 int GetEraseSizeValue(int index);
@@ -53,6 +58,8 @@ protected:
 private:
     BOOL CreateLineColorBox();
     BOOL CreateLineWidthBox();
+    // A picture list 80 pixels wide over button `id`, on entry `selection`.
+    BOOL CreatePictureList(CComboBoxEx& combo, UINT id, int selection);
     BOOL CreateComboEraseSize();
 
     DRAWINGTOOLSBARSETTINGS m_Settings;

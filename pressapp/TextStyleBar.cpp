@@ -100,14 +100,6 @@ LRESULT CTextStyleBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     DEF_CATCH(0)
 }
 
-int CTextStyleBar::MakeSeparator(UINT id, int width, CRect& rect) {
-    int index = CommandToIndex(id);
-    if (index < 0) return -1;
-    SetButtonInfo(index, id, TBBS_SEPARATOR, width);
-    GetItemRect(index, &rect);
-    return index;
-}
-
 BOOL CTextStyleBar::Create(CWnd* pParent, CFont* pFont) {
     DEF_TRY("CTextStyleBar::Create")
         if (!CreateResourceToolBar(*this, pParent, IDR_TEXTSTYLEBAR)) return FALSE;
@@ -162,7 +154,7 @@ BOOL CTextStyleBar::Create(CWnd* pParent, CFont* pFont) {
 BOOL CTextStyleBar::CreateComboCharSet() {
     DEF_TRY("CTextStyleBar::CreateComboCharSet")
         CRect r;
-        if (MakeSeparator(ID_COMBO_FONT_CHARSET, 86, r) < 0) return FALSE;
+        if (!MakeControlPlace(*this, ID_COMBO_FONT_CHARSET, 86, 0, r)) return FALSE;
         if (!m_ComboCharSet.Create(kListStyle, FitRect(r, FIT_LIST), this, ID_COMBO_FONT_CHARSET)) return FALSE;
         for (int i = 0; i < CHARSET_COUNT; ++i) {
             int item = m_ComboCharSet.AddString(kCharSets[i].text);
@@ -177,7 +169,7 @@ BOOL CTextStyleBar::CreateComboCharSet() {
 BOOL CTextStyleBar::CreateComboFontName() {
     DEF_TRY("CTextStyleBar::CreateComboFontName")
         CRect r;
-        if (MakeSeparator(ID_COMBO_FONT_NAME, 176, r) < 0) return FALSE;
+        if (!MakeControlPlace(*this, ID_COMBO_FONT_NAME, 176, 0, r)) return FALSE;
         DWORD style = kListStyle | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_SORT;
         if (!m_ComboFontName.Create(style, FitRect(r, FIT_LIST), this, ID_COMBO_FONT_NAME)) return FALSE;
         CString face = AfxGetApp()->GetProfileString("Settings", "LastFontName", "");
@@ -190,7 +182,7 @@ BOOL CTextStyleBar::CreateComboFontName() {
 BOOL CTextStyleBar::CreateTextColorBox() {
     DEF_TRY("CTextStyleBar::CreateTextColorBox")
         CRect r;
-        if (MakeSeparator(ID_COMBO_TEXT_COLOR, 80, r) < 0) return FALSE;
+        if (!MakeControlPlace(*this, ID_COMBO_TEXT_COLOR, 80, 0, r)) return FALSE;
         return m_ComboTextColor.Create(kPictureListStyle, FitRect(r, FIT_PICTURE_LIST), this, ID_COMBO_TEXT_COLOR);
     DEF_CATCH(FALSE)
 }
@@ -198,7 +190,7 @@ BOOL CTextStyleBar::CreateTextColorBox() {
 BOOL CTextStyleBar::CreateComboFontSize() {
     DEF_TRY("CTextStyleBar::CreateComboFontSize")
         CRect r;
-        if (MakeSeparator(ID_COMBO_FONT_SIZE, 56, r) < 0) return FALSE;
+        if (!MakeControlPlace(*this, ID_COMBO_FONT_SIZE, 56, 0, r)) return FALSE;
         if (!m_ComboFontSize.Create(kListStyle, FitRect(r, FIT_LIST), this, ID_COMBO_FONT_SIZE)) return FALSE;
         for (int size : kFontSizes) {
             CString text;
@@ -213,7 +205,7 @@ BOOL CTextStyleBar::CreateComboFontSize() {
 BOOL CTextStyleBar::CreateLineWidthBox() {
     DEF_TRY("CTextStyleBar::CreateLineWidthBox")
         CRect r;
-        if (MakeSeparator(ID_COMBO_TS_LINE_WIDTH, 80, r) < 0) return FALSE;
+        if (!MakeControlPlace(*this, ID_COMBO_TS_LINE_WIDTH, 80, 0, r)) return FALSE;
         return m_ComboLineWidth.Create(kPictureListStyle, FitRect(r, FIT_PICTURE_LIST), this, ID_COMBO_TS_LINE_WIDTH);
     DEF_CATCH(FALSE)
 }
@@ -221,7 +213,8 @@ BOOL CTextStyleBar::CreateLineWidthBox() {
 BOOL CTextStyleBar::CreatePitchControl() {
     DEF_TRY("CTextStyleBar::CreatePitchControl")
         CRect edit, spin;
-        if (MakeSeparator(ID_EDIT_PITCH, 42, edit) < 0 || MakeSeparator(ID_SPIN_PITCH, 16, spin) < 0) return FALSE;
+        if (!MakeControlPlace(*this, ID_EDIT_PITCH, 42, 0, edit) || !MakeControlPlace(*this, ID_SPIN_PITCH, 16, 0, spin))
+            return FALSE;
         if (!m_EditPitch.CreateEx(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
                                   FitRect(edit, FIT_EDIT), this, ID_EDIT_PITCH))
             return FALSE;
@@ -365,46 +358,50 @@ void CTextStyleBar::SetCharPitch(BOOL stepped, const char* text) {
     DEF_CATCH_VOID
 }
 
+int CTextStyleBar::CheckedOf(const UINT (&ids)[3]) const {
+    for (int i = 0; i < 3; ++i)
+        if (IsButtonChecked(ids[i])) return i;
+    return -1;
+}
+
+void CTextStyleBar::CheckOnly(const UINT (&ids)[3], int which) {
+    if (which < 0 || which > 2) return;
+    for (int i = 0; i < 3; ++i) CheckButton(ids[i], i == which);
+}
+
 int CTextStyleBar::GetTextAlignment() {
     DEF_TRY("CTextStyleBar::GetTextAlignment")
-        for (int i = 0; i < 3; ++i)
-            if (IsButtonChecked(kAlign[i])) return i;
-        return -1;
+        return CheckedOf(kAlign);
     DEF_CATCH(-1)
 }
 
 void CTextStyleBar::SetTextAlignment(int alignment) {
     DEF_TRY("CTextStyleBar::SetTextAlignment")
-        if (alignment < 0 || alignment > 2) return;
-        for (int i = 0; i < 3; ++i) CheckButton(kAlign[i], i == alignment);
+        CheckOnly(kAlign, alignment);
     DEF_CATCH_VOID
 }
 
 int CTextStyleBar::GetTextOrientation() {
     DEF_TRY("CTextStyleBar::GetTextOrientation")
-        for (int i = 0; i < 3; ++i)
-            if (IsButtonChecked(kOrient[i])) return i;
-        return -1;
+        return CheckedOf(kOrient);
     DEF_CATCH(-1)
 }
 
 void CTextStyleBar::SetTextOrientation(int orientation) {
     DEF_TRY("CTextStyleBar::SetTextOrientation")
-        if (orientation < 0 || orientation > 2) return;
-        for (int i = 0; i < 3; ++i) CheckButton(kOrient[i], i == orientation);
+        CheckOnly(kOrient, orientation);
     DEF_CATCH_VOID
 }
 
 BOOL CTextStyleBar::GetLineColor(COLORREF& color) {
     DEF_TRY("CTextStyleBar::GetLineColor")
-        return m_ComboTextColor.m_hWnd && GetColorTableValue(m_ComboTextColor.GetCurSel(), color);
+        return GetSelectedColor(m_ComboTextColor, color);
     DEF_CATCH(FALSE)
 }
 
 void CTextStyleBar::SetLineColor(COLORREF color) {
     DEF_TRY("CTextStyleBar::SetLineColor")
-        int index = FindColorTableIndex(color);
-        if (index >= 0 && m_ComboTextColor.m_hWnd) m_ComboTextColor.SetCurSel(index);
+        SelectColor(m_ComboTextColor, color);
     DEF_CATCH_VOID
 }
 

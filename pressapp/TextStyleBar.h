@@ -10,6 +10,7 @@
 #include "fw.h"
 #include "ColorComboBox.h"
 #include "ComboLineWidth.h"
+#include "DrawingToolsBar.h"
 #include "FontCombo.h"
 
 #pragma pack(push, 4)
@@ -107,8 +108,9 @@ private:
     BOOL CreateComboFontSize();
     BOOL CreateLineWidthBox();
     BOOL CreatePitchControl();
-    // Turns button `id` into a separator of that width; its rectangle, -1 when it is missing.
-    int MakeSeparator(UINT id, int width, CRect& rect);
+    // The index of the checked one of three buttons, -1 for none; and checking exactly one.
+    int CheckedOf(const UINT (&ids)[3]) const;
+    void CheckOnly(const UINT (&ids)[3], int which);
 
     TEXTSTYLEBARSETTINGS m_Settings;
 };

@@ -306,7 +306,9 @@ TEST_F(TextStyleBarTest, StepTextsTheUserTypes) {
         double value = -7;
         EXPECT_EQ(r.ok, bar.GetCharPitch(stepped, value)) << r.text;
         EXPECT_EQ(r.text[0] != '-', stepped) << r.text;
-        if (r.ok) EXPECT_EQ(r.value, value) << r.text;
+        if (r.ok) {
+            EXPECT_EQ(r.value, value) << r.text;
+        }
     }
     // Given texts are not the user's: the frame's step stayed.
     EXPECT_EQ(step, m_frame->GetTextStyle().charStep);
