@@ -153,6 +153,12 @@ protected:
         probe.DoUpdate(m_frame, TRUE);
         return probe.enabled;
     }
+    int Checked(UINT id) {
+        StateProbe probe;
+        probe.m_nID = id;
+        probe.DoUpdate(m_frame, TRUE);
+        return probe.checked;
+    }
     CToolBar* ToolBar(UINT id) { return dynamic_cast<CToolBar*>(m_frame->GetControlBar(id)); }
     // Expects the view to show page `index` of the document, which must be `page`, with its
     // tab selected.
@@ -461,6 +467,7 @@ TEST_F(DocumentWindowTest, ChosenToolReleasesTheButtonsOfTheOtherBars) {
         }
         Command(c.command);
         EXPECT_EQ(c.mode, m_frame->GetProgramMode());
+        EXPECT_EQ(c.mode == 14 ? 1 : 0, Checked(ID_GROUPBAR_SELECT)) << "command " << c.command;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(c.kept[i], ToolBar(pressed[i].bar)->GetToolBarCtrl().IsButtonChecked((int)pressed[i].button) != 0)
                 << "command " << c.command << " bar " << pressed[i].bar;
@@ -547,5 +554,44 @@ TEST_F(DocumentWindowTest, AddedPagesShowInTheTabs) {
         Doc()->SetModifiedFlag(FALSE);
         Doc()->OnCloseDocument();
         Drain();
+    }
+}
+
+TEST_F(DocumentWindowTest, ChosenToolGivesTheViewItsCursor) {
+    ASSERT_NE(nullptr, Open(1));
+    const struct {
+        UINT command;
+        int mode;
+        UINT cursor;   // 0 the system arrow
+    } cases[] = {
+        {ID_STYLEBAR_TEXTMODE, 1, IDC_CURSOR_TEXT_BOX},
+        {ID_DRAWINGTOOLS_CHECKMARK, 2, IDC_CURSOR_CHECKMARK},
+        {ID_ZOOM_IN, 3, IDC_CURSOR_ZOOM_IN},
+        {ID_TOOLBAR_CROP, 5, IDC_CURSOR_CROP},
+        {ID_TOOLBAR_REFPOINTS, 6, IDC_CURSOR_REFPOINTS},
+        {ID_TOOLBAR_BASE_POINT, 7, IDC_CURSOR_BASE_POINT},
+        {ID_DRAWINGTOOLS_RECTANGLE, 8, IDC_CURSOR_RECTANGLE},
+        {ID_DRAWINGTOOLS_CIRCLE, 9, IDC_CURSOR_CIRCLE},
+        {ID_DRAWINGTOOLS_ELLIPSE, 10, IDC_CURSOR_ELLIPSE},
+        {ID_DRAWINGTOOLS_POLYGON, 11, IDC_CURSOR_PENCIL},
+        {ID_DRAWINGTOOLS_LINE, 12, IDC_CURSOR_LINE},
+        {ID_DRAWINGTOOLS_FREEHAND, 13, IDC_CURSOR_PENCIL},
+        {ID_GROUPBAR_SELECT, 14, 0},
+        {ID_TOOLBAR_RIGHT_BASE_POINT, 15, IDC_CURSOR_BASE_POINT},
+        {ID_DRAWINGTOOLS_ERASER, 16, IDC_CURSOR_ERASER},
+        {ID_DRAWINGTOOLS_UNERASER, 17, IDC_CURSOR_UNERASER},
+        {ID_STYLEBAR_TEXT_FIELDS_MODE, 18, IDC_CURSOR_TEXT_FIELD},
+        {ID_TOOLBAR_COL_CORRECTION_A, 19, IDC_CURSOR_COLOR_A},
+        {ID_TOOLBAR_COL_CORRECTION_B, 20, IDC_CURSOR_COLOR_B},
+    };
+    for (const auto& c : cases) {
+        Command(c.command);
+        EXPECT_EQ(c.mode, m_frame->GetProgramMode()) << "command " << c.command;
+        HCURSOR expected = c.cursor ? ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(c.cursor))
+                                    : ::LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
+        ASSERT_NE(nullptr, expected) << "cursor " << c.cursor;
+        EXPECT_EQ(expected, CLeafmarkView::GetClassCursor()) << "command " << c.command;
+        EXPECT_EQ((LONG_PTR)expected, (LONG_PTR)::GetClassLongPtrA(View()->m_hWnd, GCLP_HCURSOR))
+            << "command " << c.command;
     }
 }
