@@ -49,8 +49,7 @@ void CenterOnScreen(HWND dialog) {
   SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Nothing may unwind through a dialog procedure: a failure of the pack inside one ends the
-// dialog, and the running check rethrows it once the dialog is gone.
+// A failure of the pack inside a dialog, kept until the dialog is gone.
 struct TDialogFailure {
   std::exception_ptr error;
 };
@@ -110,10 +109,19 @@ void ShowProblem(HWND dialog, TSpellRun& run) {
   ApplyCommand(dialog, IDC_PACK_ADD, sdcAdd, visible, repeated ? 0 : enabled);
 }
 
+// Ends the spelling dialog; within a sequence of checks the next one opens where this one was.
+void EndSpellDialog(HWND dialog, TSpellRun& run, INT_PTR result) {
+  RECT r;
+  GetWindowRect(dialog, &r);
+  run.pack->LastDialogPos() = POINT{r.left, r.top};
+  run.pack->HasLastDialogPos() = true;
+  EndDialog(dialog, result);
+}
+
 // Moves on to the next problem from the current position; ends the dialog when none is left.
 void Advance(HWND dialog, TSpellRun& run) {
   if (run.FindNext()) ShowProblem(dialog, run);
-  else EndDialog(dialog, IDOK);
+  else EndSpellDialog(dialog, run, IDOK);
 }
 
 void ChangeWord(HWND dialog, TSpellRun& run) {
@@ -169,14 +177,14 @@ void HandleSpellCommand(HWND dialog, TSpellRun& run, int id, int code) {
       }
       break;
     case IDCANCEL:
-      EndDialog(dialog, IDCANCEL);
+      EndSpellDialog(dialog, run, IDCANCEL);
       break;
     default:
       break;
   }
 }
 
-void InitSpellDialog(HWND dialog, TSpellRun& run) {
+BOOL InitSpellDialog(HWND dialog, TSpellRun& run) {
   TSpellPack& pack = *run.pack;
   SetWindowTextW(dialog, pack.Text(PT_SPELL_CAPTION).c_str());
   SetItemText(dialog, IDC_PACK_CHANGETO_LABEL, pack.Text(PT_CHANGE_TO));
@@ -199,32 +207,27 @@ void InitSpellDialog(HWND dialog, TSpellRun& run) {
   else
     CenterOnScreen(dialog);
   ShowProblem(dialog, run);
+  SetFocus(GetDlgItem(dialog, IDC_PACK_CHANGETO));
+  return FALSE;
 }
 
-INT_PTR CALLBACK SpellDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  TSpellRun* run = reinterpret_cast<TSpellRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
+// Without an owner given, the dialogs belong to the calling thread's active window, if any.
+HWND DialogOwner(HWND owner) { return owner ? owner : GetActiveWindow(); }
+
+// The procedure of every pack dialog: Init answers WM_INITDIALOG, Command every WM_COMMAND.
+// Nothing unwinds through it: a failure ends the dialog and is rethrown by RunDialog.
+template <typename Run, BOOL (*Init)(HWND, Run&), void (*Command)(HWND, Run&, int, int)>
+INT_PTR CALLBACK GuardedDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  Run* run = reinterpret_cast<Run*>(GetWindowLongPtrW(dialog, DWLP_USER));
   try {
-    switch (message) {
-      case WM_INITDIALOG:
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        run = reinterpret_cast<TSpellRun*>(lParam);
-        InitSpellDialog(dialog, *run);
-        SetFocus(GetDlgItem(dialog, IDC_PACK_CHANGETO));
-        return FALSE;
-      case WM_COMMAND:
-        if (run) HandleSpellCommand(dialog, *run, LOWORD(wParam), HIWORD(wParam));
-        return TRUE;
-      case WM_DESTROY:
-        if (run) {
-          RECT r;
-          GetWindowRect(dialog, &r);
-          run->pack->LastDialogPos() = POINT{r.left, r.top};
-          run->pack->HasLastDialogPos() = true;
-        }
-        return FALSE;
-      default:
-        return FALSE;
+    if (message == WM_INITDIALOG) {
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      run = reinterpret_cast<Run*>(lParam);
+      return Init(dialog, *run);
     }
+    if (message != WM_COMMAND || !run) return FALSE;
+    Command(dialog, *run, LOWORD(wParam), HIWORD(wParam));
+    return TRUE;
   } catch (...) {
     if (run) run->failure.error = std::current_exception();
     EndDialog(dialog, IDABORT);
@@ -232,11 +235,11 @@ INT_PTR CALLBACK SpellDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
   }
 }
 
-// Without an owner given, the dialogs belong to the calling thread's active window, if any.
-HWND DialogOwner(HWND owner) { return owner ? owner : GetActiveWindow(); }
-
-INT_PTR RunDialog(int id, HWND owner, DLGPROC proc, LPARAM param) {
-  INT_PTR result = DialogBoxParamW(PackModule(), MAKEINTRESOURCEW(id), DialogOwner(owner), proc, param);
+template <typename Run, BOOL (*Init)(HWND, Run&), void (*Command)(HWND, Run&, int, int)>
+INT_PTR RunDialog(int id, HWND owner, Run& run) {
+  INT_PTR result = DialogBoxParamW(PackModule(), MAKEINTRESOURCEW(id), DialogOwner(owner),
+                                   GuardedDialogProc<Run, Init, Command>, reinterpret_cast<LPARAM>(&run));
+  if (run.failure.error) std::rethrow_exception(run.failure.error);
   if (result == -1) throw TSpellPackError("Cannot open the spelling dialog");
   return result;
 }
@@ -249,7 +252,7 @@ struct TWordsRun {
   TDialogFailure failure;
 };
 
-void InitWordsDialog(HWND dialog, TWordsRun& run) {
+BOOL InitWordsDialog(HWND dialog, TWordsRun& run) {
   TSpellPack& pack = *run.pack;
   SetWindowTextW(dialog, pack.Text(run.excluded ? PT_EXCLUDED_CAPTION : PT_ADDED_CAPTION).c_str());
   SetItemText(dialog, IDC_PACK_WORD_LABEL, pack.Text(PT_WORD));
@@ -261,9 +264,10 @@ void InitWordsDialog(HWND dialog, TWordsRun& run) {
   for (const std::wstring& word : run.excluded ? pack.ExcludedWords() : pack.AddedWords())
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(word.c_str()));
   CenterOnScreen(dialog);
+  return TRUE;
 }
 
-void HandleWordsCommand(HWND dialog, TWordsRun& run, int id) {
+void HandleWordsCommand(HWND dialog, TWordsRun& run, int id, int) {
   HWND list = GetDlgItem(dialog, IDC_PACK_WORDLIST);
   switch (id) {
     case IDC_PACK_WORD_ADD: {
@@ -297,33 +301,9 @@ void HandleWordsCommand(HWND dialog, TWordsRun& run, int id) {
   }
 }
 
-INT_PTR CALLBACK WordsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  TWordsRun* run = reinterpret_cast<TWordsRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  try {
-    switch (message) {
-      case WM_INITDIALOG:
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        run = reinterpret_cast<TWordsRun*>(lParam);
-        InitWordsDialog(dialog, *run);
-        return TRUE;
-      case WM_COMMAND:
-        if (!run) return FALSE;
-        HandleWordsCommand(dialog, *run, LOWORD(wParam));
-        return TRUE;
-      default:
-        return FALSE;
-    }
-  } catch (...) {
-    if (run) run->failure.error = std::current_exception();
-    EndDialog(dialog, IDABORT);
-    return TRUE;
-  }
-}
-
 void EditWords(HWND owner, TSpellPack& pack, bool excluded) {
   TWordsRun run{&pack, excluded, {}};
-  RunDialog(IDD_PACK_WORDS, owner, WordsDialogProc, reinterpret_cast<LPARAM>(&run));
-  if (run.failure.error) std::rethrow_exception(run.failure.error);
+  RunDialog<TWordsRun, InitWordsDialog, HandleWordsCommand>(IDD_PACK_WORDS, owner, run);
 }
 
 struct TOptionsRun {
@@ -344,7 +324,8 @@ const struct {
     {IDC_PACK_OPT_REPEATED, soRepeated, PT_OPT_REPEATED},
 };
 
-void InitOptionsDialog(HWND dialog, TSpellPack& pack) {
+BOOL InitOptionsDialog(HWND dialog, TOptionsRun& run) {
+  TSpellPack& pack = *run.pack;
   SetWindowTextW(dialog, pack.Text(PT_OPTIONS_CAPTION).c_str());
   SetItemText(dialog, IDC_PACK_OPT_GROUP, pack.Text(PT_OPT_GROUP));
   SetItemText(dialog, IDC_PACK_CUSTOM_LABEL, pack.Text(PT_CUSTOM_DICTIONARY));
@@ -367,49 +348,31 @@ void InitOptionsDialog(HWND dialog, TSpellPack& pack) {
   ApplyCommand(dialog, IDC_PACK_EDIT_EXCLUDED, sdcExcludedEdit, pack.CommandsVisible, pack.CommandsEnabled);
   ApplyCommand(dialog, IDOK, sdcConfigOK, pack.CommandsVisible, pack.CommandsEnabled);
   CenterOnScreen(dialog);
+  return TRUE;
 }
 
-INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  TOptionsRun* run = reinterpret_cast<TOptionsRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  try {
-    switch (message) {
-      case WM_INITDIALOG:
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        run = reinterpret_cast<TOptionsRun*>(lParam);
-        InitOptionsDialog(dialog, *run->pack);
-        return TRUE;
-      case WM_COMMAND:
-        if (!run) return FALSE;
-        if (LOWORD(wParam) == IDOK) {
-          unsigned options = 0;
-          for (const auto& box : kOptionBoxes)
-            if (IsDlgButtonChecked(dialog, box.id) == BST_CHECKED) options |= box.option;
-          // A name without an extension gets the custom dictionaries' own.
-          std::string custom = ToAnsi(ItemText(dialog, IDC_PACK_CUSTOM));
-          if (!custom.empty() && custom.find('.') == std::string::npos) custom += ".adu";
-          if (!IsPlainFileName(custom)) {
-            const TSpellPack& pack = *run->pack;
-            MessageBoxW(dialog, pack.Text(PT_BAD_DICTIONARY_NAME).c_str(), pack.Text(PT_OPTIONS_CAPTION).c_str(),
-                        MB_OK | MB_ICONERROR);
-            SetFocus(GetDlgItem(dialog, IDC_PACK_CUSTOM));
-            return TRUE;
-          }
-          run->pack->SaveConfiguration(options, custom);
-          EndDialog(dialog, IDOK);
-        } else if (LOWORD(wParam) == IDCANCEL) {
-          EndDialog(dialog, IDCANCEL);
-        } else if (LOWORD(wParam) == IDC_PACK_EDIT_ADDED || LOWORD(wParam) == IDC_PACK_EDIT_EXCLUDED) {
-          // Word lists are stored when their own dialog is confirmed, whatever becomes of this one.
-          EditWords(dialog, *run->pack, LOWORD(wParam) == IDC_PACK_EDIT_EXCLUDED);
-        }
-        return TRUE;
-      default:
-        return FALSE;
+void HandleOptionsCommand(HWND dialog, TOptionsRun& run, int id, int) {
+  TSpellPack& pack = *run.pack;
+  if (id == IDOK) {
+    unsigned options = 0;
+    for (const auto& box : kOptionBoxes)
+      if (IsDlgButtonChecked(dialog, box.id) == BST_CHECKED) options |= box.option;
+    // A name without an extension gets the custom dictionaries' own.
+    std::string custom = ToAnsi(ItemText(dialog, IDC_PACK_CUSTOM));
+    if (!custom.empty() && custom.find('.') == std::string::npos) custom += ".adu";
+    if (!IsPlainFileName(custom)) {
+      MessageBoxW(dialog, pack.Text(PT_BAD_DICTIONARY_NAME).c_str(), pack.Text(PT_OPTIONS_CAPTION).c_str(),
+                  MB_OK | MB_ICONERROR);
+      SetFocus(GetDlgItem(dialog, IDC_PACK_CUSTOM));
+      return;
     }
-  } catch (...) {
-    if (run) run->failure.error = std::current_exception();
-    EndDialog(dialog, IDABORT);
-    return TRUE;
+    pack.SaveConfiguration(options, custom);
+    EndDialog(dialog, IDOK);
+  } else if (id == IDCANCEL) {
+    EndDialog(dialog, IDCANCEL);
+  } else if (id == IDC_PACK_EDIT_ADDED || id == IDC_PACK_EDIT_EXCLUDED) {
+    // Word lists are stored when their own dialog is confirmed, whatever becomes of this one.
+    EditWords(dialog, pack, id == IDC_PACK_EDIT_EXCLUDED);
   }
 }
 
@@ -422,9 +385,7 @@ bool TSpellPack::CheckString(std::string& text) {
   bool completed = true;
   // The dialog opens only when the text has something to report.
   if (run.FindNext()) {
-    INT_PTR result = RunDialog(IDD_PACK_SPELL, nullptr, SpellDialogProc, reinterpret_cast<LPARAM>(&run));
-    if (run.failure.error) std::rethrow_exception(run.failure.error);
-    completed = result == IDOK;
+    completed = RunDialog<TSpellRun, InitSpellDialog, HandleSpellCommand>(IDD_PACK_SPELL, nullptr, run) == IDOK;
   }
   text = ToAnsi(run.text);
   ReleaseDictionariesWhenIdle();
@@ -434,9 +395,7 @@ bool TSpellPack::CheckString(std::string& text) {
 bool TSpellPack::ShowOptionsDialog(HWND owner) {
   TOptionsRun run;
   run.pack = this;
-  INT_PTR result = RunDialog(IDD_PACK_OPTIONS, owner, OptionsDialogProc, reinterpret_cast<LPARAM>(&run));
-  if (run.failure.error) std::rethrow_exception(run.failure.error);
-  return result == IDOK;
+  return RunDialog<TOptionsRun, InitOptionsDialog, HandleOptionsCommand>(IDD_PACK_OPTIONS, owner, run) == IDOK;
 }
 
 }  // namespace spellpack

@@ -64,6 +64,9 @@ class TLearnedSuggestions {
 std::vector<std::wstring> Suggest(const std::wstring& word, const std::vector<const TSpellDictionary*>& dictionaries,
                                   const TLearnedSuggestions* learned, int maxDistance, int maxCount);
 
+// Conversions between wide text and the bytes of a code page.
+std::wstring Widen(const std::string& text, unsigned codePage);
+std::string Narrow(const std::wstring& text, unsigned codePage);
 std::wstring FromUtf8(const std::string& text);
 // The non-blank lines of UTF-8 text (a leading byte-order mark and CR before LF dropped).
 std::vector<std::wstring> SplitLines(const std::string& utf8);
