@@ -146,8 +146,14 @@ void HandleSpellCommand(HWND dialog, TSpellRun& run, int id, int code) {
       ChangeWord(dialog, run);
       break;
     case IDC_PACK_ADD:
+      // A dictionary that cannot be written is reported, and the word stays in question.
+      try {
+        run.pack->AddToCustomDictionary(run.problem.word);
+      } catch (const TSpellPackError& e) {
+        MessageBoxW(dialog, FromAnsi(e.what()).c_str(), run.pack->Text(PT_SPELL_CAPTION).c_str(), MB_OK | MB_ICONERROR);
+        break;
+      }
       run.PushUndo();
-      run.pack->AddToCustomDictionary(run.problem.word);
       run.position = run.problem.start + run.problem.length;
       Advance(dialog, run);
       break;

@@ -367,7 +367,12 @@ void TSpellPack::LearnReplacement(const std::wstring& misspelt, const std::wstri
   if (!SuggestionsLearning || SuggestionsLearningDict.empty() || replacement.empty()) return;
   LoadDictionaries();
   m_learned.Learn(misspelt, replacement);
-  WriteWholeFile(SuggestionsLearningDict, m_learned.ToText());
+  // The learned pairs only order suggestions: when their file cannot be written they serve for
+  // as long as the dictionaries stay loaded, and the correction itself goes on.
+  try {
+    WriteWholeFile(SuggestionsLearningDict, m_learned.ToText());
+  } catch (const TSpellPackError&) {
+  }
 }
 
 bool TSpellPack::IsWordAcceptable(const std::string& word) {

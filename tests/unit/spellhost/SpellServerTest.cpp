@@ -171,6 +171,33 @@ TEST_F(SpellServerTest, AddedWordIsKnownAfterwardsAndStoredInTheParentOfAPathWit
   EXPECT_EQ(Acceptable(later, L"zorblax"), VARIANT_TRUE) << "a new object reads the custom dictionary";
 }
 
+TEST_F(SpellServerTest, AddToADictionaryThatCannotBeWrittenIsReportedAndTheCheckGoesOn) {
+  // A folder in the way of the dictionary's temporary file makes the write fail.
+  ASSERT_TRUE(CreateDirectoryW((m_folder->Path() + L"dicuser.adu.new").c_str(), nullptr));
+  Held<IQpadSpellChecker> s{Create()};
+  ASSERT_TRUE(s.p);
+  Open(s);
+  PutString(s, L"zorblax, printr");
+  std::wstring message, reason;
+  DialogAnswerer answer(kSpellCaption, [&](HWND dialog) {
+    Press(dialog, kAdd);
+    HWND box = WaitOwnedDialog(dialog);
+    if (box) {
+      message = ItemText(box, 0xFFFF);
+      Press(box, IDOK);
+    }
+    Press(dialog, kIgnore);
+    Press(dialog, kIgnore);
+  });
+  EXPECT_EQ(s->Show(), S_OK);
+  ASSERT_TRUE(answer.Join());
+  EXPECT_NE(message.find(L"dicuser.adu"), std::wstring::npos) << "the box names the file: " << Narrow(message);
+  EXPECT_EQ(GetSuccess(s), VARIANT_TRUE) << "both words were ignored in the end";
+  EXPECT_EQ(GetString(s), L"zorblax, printr");
+  EXPECT_EQ(Acceptable(s, L"zorblax"), VARIANT_FALSE);
+  EXPECT_EQ(s->EndCheck(), S_OK);
+}
+
 TEST_F(SpellServerTest, MainDictionaryFileInTheFolderReplacesTheBuiltInOne) {
   const struct {
     std::string file;
