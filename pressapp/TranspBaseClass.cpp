@@ -333,8 +333,7 @@ void CTranspBaseClass::SetModified()
 void CTranspBaseClass::AlignLeftTo(int x)
 {
     DEF_TRY("CTranspBaseClass::AlignLeftTo")
-        CRect a(0, 0, 0, 0);
-        GetAlignRect(&a);
+        CRect a = AlignRect();
         MoveBy(x - a.left, 0);
     DEF_CATCH_VOID
 }
@@ -342,8 +341,7 @@ void CTranspBaseClass::AlignLeftTo(int x)
 void CTranspBaseClass::AlignRightTo(int x)
 {
     DEF_TRY("CTranspBaseClass::AlignRightTo")
-        CRect a(0, 0, 0, 0);
-        GetAlignRect(&a);
+        CRect a = AlignRect();
         MoveBy(x - a.right, 0);
     DEF_CATCH_VOID
 }
@@ -351,8 +349,7 @@ void CTranspBaseClass::AlignRightTo(int x)
 void CTranspBaseClass::AlignTopTo(int y)
 {
     DEF_TRY("CTranspBaseClass::AlignTopTo")
-        CRect a(0, 0, 0, 0);
-        GetAlignRect(&a);
+        CRect a = AlignRect();
         MoveBy(0, y - a.top);
     DEF_CATCH_VOID
 }
@@ -360,8 +357,7 @@ void CTranspBaseClass::AlignTopTo(int y)
 void CTranspBaseClass::AlignBottomTo(int y)
 {
     DEF_TRY("CTranspBaseClass::AlignBottomTo")
-        CRect a(0, 0, 0, 0);
-        GetAlignRect(&a);
+        CRect a = AlignRect();
         MoveBy(0, y - a.bottom);
     DEF_CATCH_VOID
 }
@@ -381,21 +377,27 @@ void CTranspBaseClass::DrawSelectSquare(CDC* pDC, int x, int y)
     DEF_CATCH_VOID
 }
 
+int CTranspBaseClass::GetFrameHandles(const RECT& rect, BOOL bMiddles, POINT handles[8])
+{
+    CRect r(rect);
+    r.NormalizeRect();
+    const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    const POINT all[8] = {{r.left, r.top},         {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
+                          {r.left, r.bottom - 1},  {midX, r.top},        {r.right - 1, midY},
+                          {midX, r.bottom - 1},    {r.left, midY}};
+    const int count = bMiddles ? 8 : 4;
+    for (int i = 0; i < count; ++i)
+        handles[i] = all[i];
+    return count;
+}
+
 void CTranspBaseClass::DrawSelectFrame(CDC* pDC, const RECT& rect, BOOL bMiddles)
 {
     DEF_TRY("CTranspBaseClass::DrawSelectFrame")
-        CRect r(rect);
-        r.NormalizeRect();
-        DrawSelectSquare(pDC, r.left, r.top);
-        DrawSelectSquare(pDC, r.right - 1, r.top);
-        DrawSelectSquare(pDC, r.right - 1, r.bottom - 1);
-        DrawSelectSquare(pDC, r.left, r.bottom - 1);
-        if (bMiddles) {
-            DrawSelectSquare(pDC, (r.left + r.right) / 2, r.top);
-            DrawSelectSquare(pDC, r.right - 1, (r.top + r.bottom) / 2);
-            DrawSelectSquare(pDC, (r.left + r.right) / 2, r.bottom - 1);
-            DrawSelectSquare(pDC, r.left, (r.top + r.bottom) / 2);
-        }
+        POINT handles[8];
+        int count = GetFrameHandles(rect, bMiddles, handles);
+        for (int i = 0; i < count; ++i)
+            DrawSelectSquare(pDC, handles[i]);
     DEF_CATCH_VOID
 }
 
@@ -410,6 +412,13 @@ HWND CTranspBaseClass::GetViewHwnd() const
 {
     HWND h = m_pView ? m_pView->GetSafeHwnd() : nullptr;
     return h && ::IsWindow(h) ? h : nullptr;
+}
+
+CRect CTranspBaseClass::AlignRect()
+{
+    CRect a(0, 0, 0, 0);
+    GetAlignRect(&a);
+    return a;
 }
 
 CRect CTranspBaseClass::GetBoundsInUnits()

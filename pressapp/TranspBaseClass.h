@@ -208,6 +208,10 @@ protected:
     // one. FALSE, with `fields` and the unit scale untouched, for a damaged block or another
     // kind.
     static BOOL ReadObData(HGLOBAL hData, int32_t kind, OBJECTDATAFIELDS& fields);
+    // The centres of the handle squares around the normalised `rect`: its four corners (the
+    // right and bottom ones a pixel in) and, with bMiddles, the middles of its four edges.
+    // Gives their count.
+    static int GetFrameHandles(const RECT& rect, BOOL bMiddles, POINT handles[8]);
     // Hides the view's caret when the view window has the keyboard focus, before the marks
     // are drawn over the object.
     void HideViewCaret();
@@ -231,6 +235,7 @@ protected:
 private:
     // The bounds rectangle converted client to page to unit.
     CRect GetBoundsInUnits();
+    CRect AlignRect();
 
     static UINT s_nClipboardFormat;
     static UINT s_nClipboardFormat2;

@@ -318,18 +318,10 @@ void CTranspGraphClass::DrawFocusSquare(CDC* pDC, int x, int y)
 void CTranspGraphClass::DrawFocusFrame(CDC* pDC, const RECT& rect, BOOL bMiddles)
 {
     DEF_TRY("CTranspGraphClass::DrawFocusFrame")
-        CRect r(rect);
-        r.NormalizeRect();
-        DrawFocusSquare(pDC, r.left, r.top);
-        DrawFocusSquare(pDC, r.right - 1, r.top);
-        DrawFocusSquare(pDC, r.right - 1, r.bottom - 1);
-        DrawFocusSquare(pDC, r.left, r.bottom - 1);
-        if (bMiddles) {
-            DrawFocusSquare(pDC, (r.left + r.right) / 2, r.top);
-            DrawFocusSquare(pDC, r.right - 1, (r.top + r.bottom) / 2);
-            DrawFocusSquare(pDC, (r.left + r.right) / 2, r.bottom - 1);
-            DrawFocusSquare(pDC, r.left, (r.top + r.bottom) / 2);
-        }
+        POINT handles[8];
+        int count = GetFrameHandles(rect, bMiddles, handles);
+        for (int i = 0; i < count; ++i)
+            DrawFocusSquare(pDC, handles[i]);
     DEF_CATCH_VOID
 }
 

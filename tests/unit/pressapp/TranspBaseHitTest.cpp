@@ -122,15 +122,19 @@ TEST_F(ShapeViewTest, HoverCursorFollowsTheZone)
         {7, 32, ::LoadCursorA(nullptr, (LPCSTR)IDC_SIZENESW)},
     };
     HCURSOR sentinel = ::LoadCursorA(nullptr, (LPCSTR)IDC_CROSS);
+    // The class cursor belongs to every view of the program: put it back for later tests.
+    HWND view = m_view->GetSafeHwnd();
+    ULONG_PTR classCursor = ::GetClassLongPtrA(view, GCLP_HCURSOR);
     for (const auto& c : cases) {
         ::SetCursor(sentinel);
         EXPECT_TRUE(shape->OnMouseMove(0, CPoint(c.x, c.y)));
         EXPECT_EQ(c.cursor, ::GetCursor()) << c.x << "," << c.y;
-        EXPECT_EQ((ULONG_PTR)0, ::GetClassLongPtrA(m_view->GetSafeHwnd(), GCLP_HCURSOR)) << "class cursor cleared";
+        EXPECT_EQ((ULONG_PTR)0, ::GetClassLongPtrA(view, GCLP_HCURSOR)) << "class cursor cleared";
     }
     ::SetCursor(sentinel);
     shape->OnMouseMove(0, CPoint(100, 100));
     EXPECT_EQ(sentinel, ::GetCursor()) << "outside sets no cursor";
+    ::SetClassLongPtrA(view, GCLP_HCURSOR, (LONG_PTR)classCursor);
 }
 
 TEST(CaptureCode, Flip)
