@@ -113,6 +113,8 @@ public:
     // Stores the cursor program-wide and makes it the cursor of the view window class.
     void SetClassCursor(HCURSOR hCursor);
     static HCURSOR GetClassCursor() { return s_hClassCursor; }
+    // Stores the cursor program-wide only: the next view created takes it.
+    static void SetProgramCursor(HCURSOR hCursor) { s_hClassCursor = hCursor; }
 
     // --- Pages as images, as they would be printed ------------------------------------------
     // The paper in pixels of the given resolution: per axis the paper size in printer pixels
