@@ -17,6 +17,7 @@ HCURSOR CMainFrame::ViewSetClassCursor(CView* pView, HCURSOR cursor) {
         HCURSOR previous = CLeafmarkView::GetClassCursor();
         CLeafmarkView* view = dynamic_cast<CLeafmarkView*>(pView);
         if (view) view->SetClassCursor(cursor);
+        else CLeafmarkView::SetProgramCursor(cursor);
         return previous;
     DEF_CATCH(nullptr)
 }
