@@ -595,3 +595,19 @@ TEST_F(DocumentWindowTest, ChosenToolGivesTheViewItsCursor) {
             << "command " << c.command;
     }
 }
+
+TEST_F(DocumentWindowTest, ModeSetWithoutADocumentGivesTheNextViewItsCursor) {
+    // As the main frame's creation sets its first mode, before any document window exists.
+    const struct {
+        int mode;
+        UINT cursor;
+    } cases[] = {{8, IDC_CURSOR_RECTANGLE}, {12, IDC_CURSOR_LINE}};
+    for (const auto& c : cases) {
+        m_frame->SetProgramMode(c.mode, TRUE);
+        ASSERT_NE(nullptr, Open(1));
+        HCURSOR expected = ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(c.cursor));
+        EXPECT_EQ((LONG_PTR)expected, (LONG_PTR)::GetClassLongPtrA(View()->m_hWnd, GCLP_HCURSOR)) << "mode " << c.mode;
+        Doc()->OnCloseDocument();
+        Drain();
+    }
+}
