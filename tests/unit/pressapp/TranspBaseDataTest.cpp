@@ -357,4 +357,39 @@ TEST_F(UnitScale, OnlyPositiveFiniteScalesAreTaken)
     }
 }
 
+TEST_F(UnitScale, InchAndDeviceConversionsRoundHalfUp)
+{
+    // A quarter inch per unit keeps every product exact, so the halves are real halves.
+    CTranspBaseClass::SetUnitScale(0.25);
+    const CSize res(2, 6);
+    const struct {
+        int v;
+        int x, y;   // device pixels at 2 and 6 dots per inch
+    } cases[] = {{3, 2, 5}, {-3, -1, -4}, {1, 1, 2}, {-1, 0, -1}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        POINT pt = {c.v, c.v};
+        CTranspBaseClass::UnitToDevice(&pt, nullptr, &res);
+        EXPECT_EQ(c.x, pt.x) << c.v;
+        EXPECT_EQ(c.y, pt.y) << c.v;
+    }
+    RECT rc = {3, 1, -3, -1};
+    CTranspBaseClass::UnitToDevice(&rc, nullptr, &res);
+    EXPECT_EQ(CRect(2, 2, -1, -1), CRect(rc));
+    EXPECT_EQ(2, CTranspBaseClass::InchToUnit(0.375)) << "1.5 units";
+    EXPECT_EQ(-1, CTranspBaseClass::InchToUnit(-0.375)) << "-1.5 units";
+    EXPECT_DOUBLE_EQ(0.75, CTranspBaseClass::UnitToInch(3));
+
+    // Without a resolution the context's own is taken.
+    HDC screen = ::GetDC(nullptr);
+    CDC dc;
+    dc.Attach(screen);
+    CTranspBaseClass::SetUnitScale(1e-5);
+    POINT inch = {100000, 50000};
+    CTranspBaseClass::UnitToDevice(&inch, &dc);
+    EXPECT_EQ(::GetDeviceCaps(screen, LOGPIXELSX), inch.x);
+    EXPECT_EQ((::GetDeviceCaps(screen, LOGPIXELSY) + 1) / 2, inch.y);
+    dc.Detach();
+    ::ReleaseDC(nullptr, screen);
+}
+
 }  // namespace
