@@ -36,6 +36,7 @@ const std::wstring kEnglish[PT_COUNT] = {
     L"&Word:",
     L"&Delete",
     L"Enter the file name of a custom dictionary in the dictionary folder.",
+    L"Also use the Microsoft &Word custom dictionary",
 };
 
 const std::wstring kRussian[PT_COUNT] = {
@@ -68,6 +69,7 @@ const std::wstring kRussian[PT_COUNT] = {
     L"&Слово:",
     L"&Удалить",
     L"Введите имя файла словаря пользователя в папке словарей.",
+    L"Использовать также словарь пользователя Microsoft &Word",
 };
 
 }  // namespace

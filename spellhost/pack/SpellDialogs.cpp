@@ -348,6 +348,9 @@ BOOL InitOptionsDialog(HWND dialog, TOptionsRun& run) {
     CheckDlgButton(dialog, box.id, (options & box.option) ? BST_CHECKED : BST_UNCHECKED);
     ShowWindow(GetDlgItem(dialog, box.id), (pack.ConfigAvailableOptions & box.option) ? SW_SHOW : SW_HIDE);
   }
+  SetItemText(dialog, IDC_PACK_OPT_MSWORD, pack.Text(PT_OPT_MSWORD));
+  CheckDlgButton(dialog, IDC_PACK_OPT_MSWORD, pack.UseMSWordCustom() ? BST_CHECKED : BST_UNCHECKED);
+  ShowWindow(GetDlgItem(dialog, IDC_PACK_OPT_MSWORD), pack.ConfigUseMSWordCustom ? SW_SHOW : SW_HIDE);
   SetItemText(dialog, IDC_PACK_EDIT_ADDED, pack.Text(PT_ADDED_BUTTON));
   SetItemText(dialog, IDC_PACK_EDIT_EXCLUDED, pack.Text(PT_EXCLUDED_BUTTON));
   ApplyCommand(dialog, IDC_PACK_EDIT_ADDED, sdcAddedEdit, pack.CommandsVisible, pack.CommandsEnabled);
@@ -372,7 +375,7 @@ void HandleOptionsCommand(HWND dialog, TOptionsRun& run, int id, int) {
       SetFocus(GetDlgItem(dialog, IDC_PACK_CUSTOM));
       return;
     }
-    pack.SaveConfiguration(options, custom);
+    pack.SaveConfiguration(options, custom, IsDlgButtonChecked(dialog, IDC_PACK_OPT_MSWORD) == BST_CHECKED);
     EndDialog(dialog, IDOK);
   } else if (id == IDCANCEL) {
     EndDialog(dialog, IDCANCEL);

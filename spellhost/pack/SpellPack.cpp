@@ -1,7 +1,10 @@
 #include "SpellPack.h"
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace spellpack {
 
@@ -100,6 +103,23 @@ std::string CustomDictionaryText(const std::vector<std::wstring>& added, const s
   for (const std::wstring& word : added) text += ToUtf8(word) + "\r\n";
   for (const std::wstring& word : excluded) text += "!" + ToUtf8(word) + "\r\n";
   return text;
+}
+
+// Microsoft Word's custom dictionary of the user.
+std::string WordCustomDictionaryPath() {
+  char folder[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return std::string();
+  return std::string(folder) + "\\Microsoft\\Proof\\CUSTOM.DIC";
+}
+
+// A word list in UTF-16 (after its byte-order mark) or in the ANSI code page.
+std::wstring WordListText(const std::string& bytes) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    std::wstring text((bytes.size() - 2) / sizeof(wchar_t), L'\0');
+    if (!text.empty()) std::memcpy(&text[0], bytes.data() + 2, text.size() * sizeof(wchar_t));
+    return text;
+  }
+  return Widen(bytes, CP_ACP);
 }
 
 class TWaitCursor {
@@ -206,12 +226,18 @@ std::vector<std::string> TSpellPack::CustomDictionaries() {
   return names;
 }
 
-void TSpellPack::SaveConfiguration(unsigned options, const std::string& activeCustom) {
+bool TSpellPack::UseMSWordCustom() {
+  LoadConfiguration();
+  return m_useMSWordCustom;
+}
+
+void TSpellPack::SaveConfiguration(unsigned options, const std::string& activeCustom, bool useWordCustom) {
   LoadConfiguration();
   if (!IsPlainFileName(activeCustom)) throw TSpellPackError("Not a dictionary file name: " + activeCustom);
-  if (activeCustom != m_activeCustom) {
+  if (activeCustom != m_activeCustom || (ConfigUseMSWordCustom && useWordCustom != m_useMSWordCustom)) {
     m_activeCustom = activeCustom;
-    // The next check reads the newly chosen dictionary.
+    if (ConfigUseMSWordCustom) m_useMSWordCustom = useWordCustom;
+    // The next check reads the newly chosen dictionaries.
     m_dictionariesLoaded = false;
   }
   // Options the dialog does not offer keep their stored state.
@@ -292,6 +318,9 @@ void TSpellPack::LoadDictionaries() {
   std::string text;
   if (!customPath.empty() && ReadWholeFile(customPath, text)) ParseCustomDictionary(text, added, excluded);
   SetCustomWords(added, excluded);
+  m_wordCustom.Clear();
+  if (ConfigUseMSWordCustom && m_useMSWordCustom && ReadWholeFile(WordCustomDictionaryPath(), text))
+    m_wordCustom.AddWordsFromText(ToUtf8(WordListText(text)));
   m_learned = TLearnedSuggestions();
   if (SuggestionsLearning && !SuggestionsLearningDict.empty() && ReadWholeFile(SuggestionsLearningDict, text))
     m_learned.AddFromText(text);
@@ -303,6 +332,7 @@ void TSpellPack::ReleaseDictionariesWhenIdle() {
   if (m_inSequence || KeepDictionariesActive) return;
   m_main.clear();
   SetCustomWords({}, {});
+  m_wordCustom.Clear();
   m_learned = TLearnedSuggestions();
   m_dictionariesLoaded = false;
 }
@@ -310,7 +340,7 @@ void TSpellPack::ReleaseDictionariesWhenIdle() {
 bool TSpellPack::KnownWord(const std::wstring& word) {
   LoadDictionaries();
   if (UseExcludeWords && m_excluded.Contains(word)) return false;
-  if (m_custom.Contains(word)) return true;
+  if (m_custom.Contains(word) || m_wordCustom.Contains(word)) return true;
   for (const auto& dictionary : m_main)
     if (dictionary->Contains(word)) return true;
   return false;

@@ -135,7 +135,10 @@ class TSpellPack {
   const std::wstring& Text(int id) const;
   // Stores the options (those the dialog offers) and the active custom dictionary, a file name
   // in the dictionary folder; a name with a folder part or without one of its own is refused.
-  void SaveConfiguration(unsigned options, const std::string& activeCustom);
+  // useWordCustom: the user's Microsoft Word custom dictionary is consulted too (offered while
+  // ConfigUseMSWordCustom is set).
+  void SaveConfiguration(unsigned options, const std::string& activeCustom, bool useWordCustom);
+  bool UseMSWordCustom();
   // The custom dictionaries in the dictionary folder (file names), the active one included.
   std::vector<std::string> CustomDictionaries();
   POINT& LastDialogPos() { return m_lastDialogPos; }
@@ -160,6 +163,7 @@ class TSpellPack {
   std::vector<std::unique_ptr<TSpellDictionary>> m_main;
   TSpellDictionary m_custom;
   TSpellDictionary m_excluded;
+  TSpellDictionary m_wordCustom;
   std::vector<std::wstring> m_addedWords;
   std::vector<std::wstring> m_excludedWords;
   TLearnedSuggestions m_learned;

@@ -110,6 +110,7 @@ enum {
   kAdd = 3112,
   kOptionUpcase = 3201,
   kCustomDictionary = 3209,
+  kOptionWordCustom = 3212,
   kEditAdded = 3210,
   kEditExcluded = 3211,
   kWord = 3302,

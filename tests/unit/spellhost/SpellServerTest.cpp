@@ -2,6 +2,8 @@
 // options dialogs answered as a user would.
 #include "SpellServerFixture.h"
 
+#include <shlobj.h>
+
 namespace {
 
 // A released COM pointer at every exit of a test.
@@ -346,6 +348,46 @@ TEST_F(SpellServerTest, CustomDictionaryIsChosenInTheOptionsByFileNameOnly) {
     EXPECT_EQ(m_folder->ReadFile(c.file), "zorblax\r\n") << Narrow(c.typed);
     DeleteFileW((m_folder->Path() + c.file).c_str());
   }
+}
+
+TEST_F(SpellServerTest, WordCustomDictionaryIsConsultedOnceTheOptionIsOn) {
+  wchar_t appData[MAX_PATH] = {};
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData), S_OK);
+  const std::wstring proof = std::wstring(appData) + L"\\Microsoft\\Proof";
+  CreateDirectoryW((std::wstring(appData) + L"\\Microsoft").c_str(), nullptr);
+  CreateDirectoryW(proof.c_str(), nullptr);
+  const std::wstring file = proof + L"\\CUSTOM.DIC";
+  const struct {
+    std::string bytes;
+    const wchar_t* word;
+  } cases[] = {
+      {std::string("\xFF\xFEz\0o\0r\0b\0l\0a\0x\0\r\0\n\0", 20), L"zorblax"},
+      {"fnord\r\n", L"fnord"},
+  };
+  for (const auto& c : cases) {
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(h, c.bytes.data(), static_cast<DWORD>(c.bytes.size()), &written, nullptr);
+    CloseHandle(h);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kPackKey.c_str());
+    SetSpellcheckerPath(m_folder->Path());
+    Held<IQpadSpellChecker> s{Create()};
+    ASSERT_TRUE(s.p);
+    Open(s);
+    EXPECT_EQ(Acceptable(s, c.word), VARIANT_FALSE) << "off by default: " << Narrow(c.word);
+    EXPECT_EQ(s->EndCheck(), S_OK);
+    DialogAnswerer options(kOptionsCaption, [](HWND dialog) {
+      SendMessageW(GetDlgItem(dialog, kOptionWordCustom), BM_SETCHECK, BST_CHECKED, 0);
+      Press(dialog, IDOK);
+    });
+    EXPECT_EQ(s->ShowPreferences(), S_OK);
+    ASSERT_TRUE(options.Join());
+    Open(s);
+    EXPECT_EQ(Acceptable(s, c.word), VARIANT_TRUE) << Narrow(c.word);
+    EXPECT_EQ(s->EndCheck(), S_OK);
+  }
+  DeleteFileW(file.c_str());
 }
 
 TEST_F(SpellServerTest, DispatchIdsReachEveryMember) {
