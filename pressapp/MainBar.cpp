@@ -80,7 +80,9 @@ void CMainBar::SetScaleList(const int* values, int count, int selection) {
 }
 
 void CMainBar::SetScaleSelIndex(int index) {
-    if (m_ComboScale.m_hWnd) m_ComboScale.SetCurSel(index);
+    DEF_TRY("CMainBar::SetScaleSelIndex")
+        if (m_ComboScale.m_hWnd) m_ComboScale.SetCurSel(index);
+    DEF_CATCH_VOID
 }
 
 int CMainBar::GetScaleSelIndex() {

@@ -36,6 +36,27 @@ BOOL GetActivePages(CMDIChildWnd* child, ActivePages& pages) {
 // Shows page `index` in the window and selects its tab.
 void ShowPage(const ActivePages& pages, int index) { pages.frame->GetPagesBar().ActivatePage(index); }
 
+// The active document window when it has more than one page and the page `step` places
+// from its active page exists.
+BOOL GetNeighbourPage(CMDIChildWnd* child, int step, ActivePages& pages) {
+    if (!GetActivePages(child, pages) || pages.count < 2) return FALSE;
+    int target = pages.active + step;
+    return target >= 0 && target < pages.count;
+}
+
+// Swaps the active page with the page `step` places from it; the moved page stays shown.
+void MoveActivePage(CMDIChildWnd* child, int step) {
+    ActivePages pages;
+    if (!GetNeighbourPage(child, step, pages)) return;
+    if (pages.doc->MovePage(pages.active, pages.active + step)) ShowPage(pages, pages.active + step);
+}
+
+// Shows the page `step` places from the active page.
+void StepPage(CMDIChildWnd* child, int step) {
+    ActivePages pages;
+    if (GetNeighbourPage(child, step, pages)) ShowPage(pages, pages.active + step);
+}
+
 // A view keeps the object list of the page it shows: every view of the document showing page
 // `index` moves to a neighbour before that page is deleted.
 void LeavePage(CLeafmarkDoc* doc, int index) {
@@ -101,7 +122,6 @@ void CMainFrame::OnMultipageToolsDel() {
         int deleted = pages.active;
         LeavePage(pages.doc, deleted);
         if (!pages.doc->DeletePage(deleted)) {
-            RenumberViews(pages.doc, pages.doc->GetPageCount());
             ShowPage(pages, deleted);
             ErrorBox(IDP_DELETE_PAGE_FAILED);
             return;
@@ -115,35 +135,25 @@ void CMainFrame::OnMultipageToolsDel() {
 
 void CMainFrame::OnMultipageToolsMoveleft() {
     DEF_TRY("CMainFrame::OnMultipageToolsMoveleft")
-        ActivePages pages;
-        if (!GetActivePages(MDIGetActive(), pages) || pages.count < 2 || pages.active <= 0) return;
-        if (!pages.doc->MovePage(pages.active - 1, pages.active)) return;
-        ShowPage(pages, pages.active - 1);
+        MoveActivePage(MDIGetActive(), -1);
     DEF_CATCH_VOID
 }
 
 void CMainFrame::OnMultipageToolsMoveright() {
     DEF_TRY("CMainFrame::OnMultipageToolsMoveright")
-        ActivePages pages;
-        if (!GetActivePages(MDIGetActive(), pages) || pages.count < 2 || pages.active >= pages.count - 1) return;
-        if (!pages.doc->MovePage(pages.active, pages.active + 1)) return;
-        ShowPage(pages, pages.active + 1);
+        MoveActivePage(MDIGetActive(), 1);
     DEF_CATCH_VOID
 }
 
 void CMainFrame::OnMultipageToolsPrevious() {
     DEF_TRY("CMainFrame::OnMultipageToolsPrevious")
-        ActivePages pages;
-        if (!GetActivePages(MDIGetActive(), pages) || pages.count < 2 || pages.active <= 0) return;
-        ShowPage(pages, pages.active - 1);
+        StepPage(MDIGetActive(), -1);
     DEF_CATCH_VOID
 }
 
 void CMainFrame::OnMultipageToolsNext() {
     DEF_TRY("CMainFrame::OnMultipageToolsNext")
-        ActivePages pages;
-        if (!GetActivePages(MDIGetActive(), pages) || pages.count < 2 || pages.active >= pages.count - 1) return;
-        ShowPage(pages, pages.active + 1);
+        StepPage(MDIGetActive(), 1);
     DEF_CATCH_VOID
 }
 
@@ -169,13 +179,13 @@ void CMainFrame::OnUpdateMultipageToolsDel(CCmdUI* pCmdUI) {
 void CMainFrame::OnUpdateMultipageToolsMoveleft(CCmdUI* pCmdUI) {
     DEF_TRY("CMainFrame::OnUpdateMultipageToolsMoveleft")
         ActivePages pages;
-        pCmdUI->Enable(GetActivePages(MDIGetActive(), pages) && pages.count > 1 && pages.active > 0);
+        pCmdUI->Enable(GetNeighbourPage(MDIGetActive(), -1, pages));
     DEF_CATCH_VOID
 }
 
 void CMainFrame::OnUpdateMultipageToolsMoveright(CCmdUI* pCmdUI) {
     DEF_TRY("CMainFrame::OnUpdateMultipageToolsMoveright")
         ActivePages pages;
-        pCmdUI->Enable(GetActivePages(MDIGetActive(), pages) && pages.count > 1 && pages.active < pages.count - 1);
+        pCmdUI->Enable(GetNeighbourPage(MDIGetActive(), 1, pages));
     DEF_CATCH_VOID
 }

@@ -16,13 +16,17 @@ BOOL CPagesBar::Create(CWnd* pParent) {
 HWND CPagesBar::GetTab() const { return m_hWnd ? ::GetDlgItem(m_hWnd, IDC_PAGES_TAB) : nullptr; }
 
 int CPagesBar::GetTabCount() const {
-    HWND tab = GetTab();
-    return tab ? (int)::SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0) : 0;
+    DEF_TRY("CPagesBar::GetTabCount")
+        HWND tab = GetTab();
+        return tab ? (int)::SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0) : 0;
+    DEF_CATCH(0)
 }
 
 int CPagesBar::GetSelectedTab() const {
-    HWND tab = GetTab();
-    return tab ? (int)::SendMessageA(tab, TCM_GETCURSEL, 0, 0) : -1;
+    DEF_TRY("CPagesBar::GetSelectedTab")
+        HWND tab = GetTab();
+        return tab ? (int)::SendMessageA(tab, TCM_GETCURSEL, 0, 0) : -1;
+    DEF_CATCH(-1)
 }
 
 CString CPagesBar::GetTabText(int nIndex) const {
@@ -91,8 +95,9 @@ void CPagesBar::UpdatePageCount(int n) {
 }
 
 LRESULT CPagesBar::OnSelchangePagesTab() {
-    ActivateSelPage();
-    return 0;
+    DEF_TRY("CPagesBar::OnSelchangePagesTab")
+        ActivateSelPage();
+    DEF_CATCH(0)
 }
 
 void CPagesBar::ActivateSelPage() {
