@@ -1,4 +1,5 @@
 #include "MainFrm.h"
+#include <climits>
 #include "Leafmark.h"
 #include "MyProcs.h"
 #include "Units.h"
@@ -785,9 +786,11 @@ void CMainFrame::OnDeltaposSpinPitch(NMHDR* pNMHDR, LRESULT* pResult) {
     DEF_TRY("CMainFrame::OnDeltaposSpinPitch")
         auto* ud = reinterpret_cast<NMUPDOWN*>(pNMHDR);
         int step = unitGetDelta(m_Options.units);
-        if (ud->iDelta <= 0) m_TextStyle.charStep -= step;
-        else m_TextStyle.charStep += step;
-        if (m_TextStyle.charStep < 0) m_TextStyle.charStep = 0;
+        // Wide arithmetic: a typed step near the int limit must not wrap round on the next click.
+        long long next = (long long)m_TextStyle.charStep + (ud->iDelta <= 0 ? -(long long)step : (long long)step);
+        if (next < 0) next = 0;
+        if (next > INT_MAX) next = INT_MAX;
+        m_TextStyle.charStep = (int)next;
         *pResult = 0;
         SetCharPitch();
     DEF_CATCH_VOID

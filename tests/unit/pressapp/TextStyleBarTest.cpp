@@ -1,3 +1,4 @@
+#include <climits>
 #include <gtest/gtest.h>
 #include <mbstring.h>
 #include <map>
@@ -266,6 +267,18 @@ TEST_F(TextStyleBarTest, StepSpinInMillimetresMovesBy1968AndStopsAtZero) {
         EXPECT_EQ(c.step, m_frame->GetTextStyle().charStep) << c.shown;
         EXPECT_EQ(c.shown, Text(bar.m_EditPitch));
     }
+}
+
+TEST_F(TextStyleBarTest, StepSpinStopsAtTheLargestStep) {
+    m_frame->SetUnits(UNIT_MM);
+    TEXTSTYLE style = m_frame->GetTextStyle();
+    style.stepped = 1;
+    style.charStep = INT_MAX - 10;
+    m_frame->SetTextStyle(style);
+    ClickSpin(TextBar().m_SpinPitch, true);
+    EXPECT_EQ(INT_MAX, m_frame->GetTextStyle().charStep);
+    ClickSpin(TextBar().m_SpinPitch, false);
+    EXPECT_EQ(INT_MAX - 1968, m_frame->GetTextStyle().charStep);
 }
 
 TEST_F(TextStyleBarTest, StepTextsTheUserTypes) {
