@@ -1,7 +1,9 @@
 #include "QpadSpellCheckerUnit.h"
 
+#include <cstring>
 #include <exception>
 #include <new>
+#include <vector>
 
 namespace spellhost {
 
@@ -18,29 +20,27 @@ std::string DictionaryFolderOf(const std::string& value) {
 
 namespace {
 
-// The "Spellchecker Path" value, written with the default folder when it is missing.
+// The "Spellchecker Path" value, written with the default folder when it is missing. A value
+// that cannot be read as a string is left as it is and the default folder serves.
 std::string ReadSpellcheckerPath() {
   HKEY key = nullptr;
   // The key's creation is not checked: without it the default folder serves.
   RegCreateKeyExA(HKEY_CURRENT_USER, kSpellcheckerKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-  std::string path;
-  if (key) {
-    char buffer[MAX_PATH * 2] = {};
-    DWORD size = sizeof(buffer) - 1, type = 0;
-    if (RegQueryValueExA(key, "Spellchecker Path", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
-            ERROR_SUCCESS &&
-        (type == REG_SZ || type == REG_EXPAND_SZ)) {
-      buffer[size < sizeof(buffer) ? size : sizeof(buffer) - 1] = 0;
-      path = buffer;
-    } else {
-      path = kDefaultSpellcheckerPath;
-      RegSetValueExA(key, "Spellchecker Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                     static_cast<DWORD>(path.size() + 1));
-    }
-    RegCloseKey(key);
-  } else {
-    path = kDefaultSpellcheckerPath;
+  if (!key) return kDefaultSpellcheckerPath;
+  std::string path = kDefaultSpellcheckerPath;
+  DWORD type = 0, size = 0;
+  LONG status = RegQueryValueExA(key, "Spellchecker Path", nullptr, &type, nullptr, &size);
+  if (status == ERROR_FILE_NOT_FOUND) {
+    RegSetValueExA(key, "Spellchecker Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>(path.size() + 1));
+  } else if (status == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)) {
+    std::vector<char> buffer(size + 1, '\0');
+    DWORD read = size;
+    if (RegQueryValueExA(key, "Spellchecker Path", nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &read) ==
+        ERROR_SUCCESS)
+      path.assign(buffer.data(), strnlen(buffer.data(), read));
   }
+  RegCloseKey(key);
   return path;
 }
 

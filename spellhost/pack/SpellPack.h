@@ -61,6 +61,15 @@ class TSpellPack {
 
   // Properties, set by the owner. The ConfigDefault... values apply only while the
   // configuration section holds no configuration yet.
+  //
+  // This pack checks in its modal dialog only, synchronously, and does no automatic
+  // replacement; it is given no editor whose selection or cursor it could move. So it takes the
+  // following as the owner gives them, and they change nothing: SuggestionsAutoReplace,
+  // DialogSelectionAvoid, DialogShowImmediate (the dialog opens only on a word to report),
+  // DialogShowModal, EndMessage and EndMessageWordCount (no closing message), EndCursorPosition,
+  // SynchronousCheck, PhoneticSuggestions (suggestions are always by edit distance),
+  // MappingAutoReplace, UseAutoCorrectFirst, ResumeFromLastPosition, UIType; DialogInitialPos
+  // places a first dialog at the screen's centre whatever its value.
   TConfigStorage ConfigStorage = csRegistry;
   std::string ConfigID = "SpellChecker";
   std::string ConfigRegistryKey;  // under HKEY_CURRENT_USER, ending in a backslash

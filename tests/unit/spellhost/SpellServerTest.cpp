@@ -390,6 +390,30 @@ TEST_F(SpellServerTest, WordCustomDictionaryIsConsultedOnceTheOptionIsOn) {
   DeleteFileW(file.c_str());
 }
 
+TEST_F(SpellServerTest, SpellcheckerPathIsWrittenOnlyWhenMissing) {
+  const std::wstring sharedKey = L"Software\\Tesselby\\Shared\\Spellchecker";
+  const std::wstring longPath = L"C:\\" + std::wstring(700, L'd') + L"\\";
+  const struct {
+    const wchar_t* given;  // nullptr: no value
+    std::wstring after;
+  } cases[] = {
+      {nullptr, L"C:\\Program Files\\Common Files\\Tesselby Shared\\Spellchecker\\"},
+      {longPath.c_str(), longPath},
+  };
+  for (const auto& c : cases) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, sharedKey.c_str());
+    if (c.given) SetSpellcheckerPath(c.given);
+    Held<IQpadSpellChecker> s{Create()};
+    ASSERT_TRUE(s.p);
+    wchar_t value[1024] = {};
+    DWORD size = sizeof(value);
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, sharedKey.c_str(), L"Spellchecker Path", RRF_RT_REG_SZ, nullptr, value,
+                           &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(value), c.after) << (c.given ? "a long value" : "no value");
+  }
+}
+
 TEST_F(SpellServerTest, DispatchIdsReachEveryMember) {
   Held<IQpadSpellChecker> s{Create()};
   ASSERT_TRUE(s.p);
