@@ -165,14 +165,11 @@ void TSpellPack::LoadConfiguration() {
       stored = RegQueryValueExA(key, "Options", nullptr, &type, reinterpret_cast<BYTE*>(&options), &size) ==
                    ERROR_SUCCESS && type == REG_DWORD && size == sizeof(options);
       auto readString = [&](const char* name, std::string& out) {
-        char buffer[1024];
-        DWORD bytes = sizeof(buffer) - 1;
-        DWORD kind = 0;
-        if (RegQueryValueExA(key, name, nullptr, &kind, reinterpret_cast<BYTE*>(buffer), &bytes) == ERROR_SUCCESS &&
-            kind == REG_SZ) {
-          buffer[std::min<DWORD>(bytes, sizeof(buffer) - 1)] = 0;
-          out = buffer;
-        }
+        DWORD kind = 0, bytes = 0;
+        if (RegQueryValueExA(key, name, nullptr, &kind, nullptr, &bytes) != ERROR_SUCCESS || kind != REG_SZ) return;
+        std::vector<char> buffer(bytes + 1, '\0');
+        if (RegQueryValueExA(key, name, nullptr, &kind, reinterpret_cast<BYTE*>(buffer.data()), &bytes) == ERROR_SUCCESS)
+          out.assign(buffer.data(), strnlen(buffer.data(), bytes));
       };
       readString("MainDictionaries", mains);
       readString("ActiveCustom", custom);
