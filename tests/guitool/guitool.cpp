@@ -2,6 +2,7 @@
 // Usage and the output contract: guitool.h and the usage text below.
 #include "guitool.h"
 
+#include <commctrl.h>
 #include <fcntl.h>
 #include <io.h>
 
@@ -178,6 +179,15 @@ void PrintWindowInfo(HWND hwnd) {
 
 // Items of a combo or list box, read through messages the system marshals between processes.
 void PrintItems(HWND hwnd, const std::string& cls) {
+    // Tab texts would need a buffer in the other process: only the count and the selection.
+    if (_stricmp(cls.c_str(), "SysTabControl32") == 0) {
+        DWORD_PTR count = 0, selected = 0;
+        if (!SendMessageTimeoutA(hwnd, TCM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count)) return;
+        SendMessageTimeoutA(hwnd, TCM_GETCURSEL, 0, 0, SMTO_ABORTIFHUNG, 2000, &selected);
+        PrintField("item_count", static_cast<long long>(static_cast<LRESULT>(count)));
+        PrintField("selected", static_cast<long long>(static_cast<LRESULT>(selected)));
+        return;
+    }
     bool combo = _stricmp(cls.c_str(), "ComboBox") == 0 || _stricmp(cls.c_str(), "ComboBoxEx32") == 0;
     bool list = _stricmp(cls.c_str(), "ListBox") == 0 || _stricmp(cls.c_str(), "ComboLBox") == 0;
     if (!combo && !list) return;
