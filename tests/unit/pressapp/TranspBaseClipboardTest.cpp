@@ -81,6 +81,16 @@ TEST_F(ObjectClipboard, NothingIsCopiedBeforeTheFormatIsRegistered)
     EXPECT_TRUE(ClipboardBytes(m_format).empty());
 }
 
+TEST_F(ObjectClipboard, NoBlockLeavesTheClipboardAsItWas)
+{
+    CTranspBaseClass::SetClipboardFormat(m_format);
+    PutText(m_view->GetSafeHwnd(), "kept");
+    m_shape->m_bNoBlock = true;
+    m_shape->CopyToClipboard();
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_TRUE(ClipboardBytes(m_format).empty());
+}
+
 TEST_F(ObjectClipboard, DragSourceOffersCopiesOfTheBlock)
 {
     HGLOBAL block = m_shape->GetObData();

@@ -19,6 +19,8 @@ public:
 
     HGLOBAL GetObData() override
     {
+        if (m_bNoBlock)
+            return nullptr;
         OBJECTDATAFIELDS f;
         f.kind = OBJKIND_RECTANGLE;
         f.rect = {m_Rect.left, m_Rect.top, m_Rect.right, m_Rect.bottom};
@@ -76,6 +78,7 @@ public:
 
     int m_nDrags = 0;
     bool m_bRealDrag = false;
+    bool m_bNoBlock = false;   // GetObData fails, as on a failed allocation
 };
 
 // A view over a white page of 300 x 200 page pixels at 100 dots per inch, so that one page
