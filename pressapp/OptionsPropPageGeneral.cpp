@@ -1,7 +1,6 @@
 #include "OptionsPropPageGeneral.h"
 #include <cmath>
 #include <cstdint>
-#include "fwdlginit.h"
 #include "MainFrm.h"
 #include "MyProcs.h"
 #include "Units.h"
@@ -58,7 +57,6 @@ void COptionsPropPageGeneral::DoDataExchange(CDataExchange* pDX) {
 
 BOOL COptionsPropPageGeneral::OnInitDialog() {
     DEF_TRY("COptionsPropPageGeneral::OnInitDialog")
-        ExecuteDlgInit(this, MAKEINTRESOURCEA(IDD_OPTIONS_GENERAL));
         CSize grid(0, 0);
         if (CMainFrame* frame = GetMainFrame()) {
             m_nReserved0 = frame->GetReserved0();

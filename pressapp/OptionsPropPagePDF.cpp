@@ -1,5 +1,4 @@
 #include "OptionsPropPagePDF.h"
-#include "fwdlginit.h"
 #include "UtilFn.h"
 #include "resource.h"
 
@@ -86,7 +85,6 @@ void COptionsPropPagePDF::DoDataExchange(CDataExchange* pDX) {
 
 BOOL COptionsPropPagePDF::OnInitDialog() {
     DEF_TRY("COptionsPropPagePDF::OnInitDialog")
-        ExecuteDlgInit(this, MAKEINTRESOURCEA(IDD_OPTIONS_PDF));
         CPropertyPage::OnInitDialog();
         CTabCtrl* tabs = static_cast<CTabCtrl*>(GetDlgItem(IDC_PDF_TAB));
         if (tabs) {

@@ -1,4 +1,5 @@
 #include "fwdlg.h"
+#include "fwdlginit.h"
 #include "fwwinapp.h"
 #include "fwstate.h"
 
@@ -123,7 +124,11 @@ void CDialog::EndDialog(int nResult) {
     else if (m_hWnd) ::EndDialog(m_hWnd, nResult);
 }
 
-LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
+// The fixed entries of the template's list and combo boxes are in place before OnInitDialog runs.
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
+    if (m_lpszTemplateName) ExecuteDlgInit(this, m_lpszTemplateName);
+    return OnInitDialog();
+}
 
 BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
