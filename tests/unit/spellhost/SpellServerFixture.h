@@ -108,6 +108,7 @@ enum {
   kIgnore = 3110,
   kChange = 3111,
   kAdd = 3112,
+  kUndo = 3113,
   kOptionUpcase = 3201,
   kCustomDictionary = 3209,
   kOptionWordCustom = 3212,

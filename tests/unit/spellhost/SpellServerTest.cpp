@@ -110,6 +110,45 @@ TEST_F(SpellServerTest, ShowChangesTheWordToTheChosenSuggestion) {
       << "the correction is learned in the dictionary folder";
 }
 
+TEST_F(SpellServerTest, DialogCommandsEditTheTextWordByWord) {
+  const struct {
+    const wchar_t* label;
+    const wchar_t* text;
+    std::vector<int> buttons;  // pressed in turn; kChange takes the first suggestion
+    const wchar_t* reason;     // of the first word reported
+    const wchar_t* result;
+  } cases[] = {
+      {L"ignore both", L"one wrng two wrng", {kIgnore, kIgnore}, L"Not in Dictionary:", L"one wrng two wrng"},
+      {L"change both", L"one wrng two wrng", {kChange, kChange}, L"Not in Dictionary:", L"one wrong two wrong"},
+      {L"undo a change", L"one wrng two wrng", {kChange, kUndo, kIgnore, kIgnore}, L"Not in Dictionary:",
+       L"one wrng two wrng"},
+      {L"undo an ignore", L"one wrng two wrng", {kIgnore, kUndo, kChange, kIgnore}, L"Not in Dictionary:",
+       L"one wrong two wrng"},
+      {L"repeated word removed", L"the the printer", {kChange}, L"Repeated Word:", L"the printer"},
+  };
+  for (const auto& c : cases) {
+    Held<IQpadSpellChecker> s{Create()};
+    ASSERT_TRUE(s.p);
+    Open(s);
+    PutString(s, c.text);
+    std::wstring reason;
+    DialogAnswerer answer(kSpellCaption, [&](HWND dialog) {
+      reason = ItemText(dialog, kReason);
+      for (int button : c.buttons) {
+        if (button == kChange && !SelectListItem(dialog, kSuggestions, L"wrong"))
+          SendMessageW(GetDlgItem(dialog, kChangeTo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+      }
+    });
+    EXPECT_EQ(s->Show(), S_OK);
+    ASSERT_TRUE(answer.Join()) << Narrow(c.label);
+    EXPECT_EQ(reason, c.reason) << Narrow(c.label);
+    EXPECT_EQ(GetSuccess(s), VARIANT_TRUE) << Narrow(c.label);
+    EXPECT_EQ(GetString(s), c.result) << Narrow(c.label);
+    EXPECT_EQ(s->EndCheck(), S_OK);
+  }
+}
+
 TEST_F(SpellServerTest, CancelledDialogLeavesTheTextAndFails) {
   Held<IQpadSpellChecker> s{Create()};
   ASSERT_TRUE(s.p);
