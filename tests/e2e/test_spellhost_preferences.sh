@@ -15,7 +15,8 @@ e2e_make_program_folder
 e2e_reset_registry
 server_win="$E2E_PROGDIR_WIN\\spellhost.dll"
 regsvr32 "$server_win" || e2e_fail "regsvr32 cannot register $server_win"
-trap 'regsvr32 /u "$server_win" >/dev/null 2>&1; e2e_cleanup' EXIT
+# Unregistered again however the test ends; the test's own exit status is kept for lib.sh.
+trap 'status=$?; regsvr32 /u "$server_win" >/dev/null 2>&1; (exit "$status"); e2e_cleanup' EXIT
 
 short=$(e2e_field path <<<"$(gt short-path "$server_win")") || e2e_fail "no short path of $server_win"
 e2e_assert_eq "$(e2e_reg_value "$CLSID_KEY\\InprocServer32" '')" "$short" "the class names the library's short path"
