@@ -1,8 +1,7 @@
 // The spell pack's modal dialogs: the spelling dialog that walks a text's problems one at a time,
-// and the options dialog. Their texts follow the pack's interface language; their commands
-// follow CommandsVisible and CommandsEnabled.
-#include <windowsx.h>
-
+// the options dialog, and the word lists of the custom dictionary that the options open. Their
+// texts follow the pack's interface language; their commands follow CommandsVisible and
+// CommandsEnabled.
 #include <exception>
 
 #include "PackRes.h"
