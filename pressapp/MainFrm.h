@@ -94,6 +94,8 @@ public:
     void SetJPEGQuality(int quality) { m_Options.jpegQuality = quality; }
     int GetTIFFCompression() const { return m_Options.tiffCompression; }
     void SetTIFFCompression(int compression) { m_Options.tiffCompression = compression; }
+    int GetPNGChoice() const { return m_Options.pngChoice; }
+    void SetPNGChoice(int choice) { m_Options.pngChoice = choice; }
     PDFOPTIONS* GetPDFOptions() { return &m_PDFOptions; }
     PDFOPTIONS2* GetPDFOptions2() { return &m_PDFOptions2; }
 
