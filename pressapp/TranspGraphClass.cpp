@@ -1,4 +1,7 @@
 #include "TranspGraphClass.h"
+#include <cmath>
+#include <cstring>
+#include <vector>
 #include "UtilFn.h"
 
 IMPLEMENT_DYNAMIC(CTranspGraphClass, CTranspBaseClass)
@@ -336,4 +339,120 @@ void CTranspGraphClass::DrawMarks(CDC* pDC, const RECT& viewFrame, BOOL bMiddles
         else
             DrawFocusFrame(pDC, viewFrame, bMiddles);
     DEF_CATCH_VOID
+}
+
+CShapePen::CShapePen(CDC* pDC, int width, COLORREF color, BOOL bHollow)
+    : m_dc(pDC ? pDC->GetSafeHdc() : nullptr), m_saved(0), m_pen(nullptr)
+{
+    if (!m_dc)
+        return;
+    m_saved = ::SaveDC(m_dc);
+    m_pen = ::CreatePen(PS_SOLID, width < 0 ? 0 : width, color);
+    if (m_pen)
+        ::SelectObject(m_dc, m_pen);
+    if (bHollow)
+        ::SelectObject(m_dc, ::GetStockObject(HOLLOW_BRUSH));
+}
+
+CShapePen::~CShapePen()
+{
+    if (m_dc && m_saved)
+        ::RestoreDC(m_dc, m_saved);
+    if (m_pen)
+        ::DeleteObject(m_pen);
+}
+
+int CTranspGraphClass::ToDrawSpace(POINT* pts, int count, CDC* pDC, BOOL bPrint, const CSize* pResolution)
+{
+    if (bPrint) {
+        for (int i = 0; i < count; ++i)
+            UnitToDevice(&pts[i], pDC, pResolution);
+        CPoint w(m_nLineWidth, m_nLineWidth);
+        UnitToDevice(&w, pDC, pResolution);
+        return w.x;
+    }
+    for (int i = 0; i < count; ++i) {
+        UnitToPage(&pts[i]);
+        PageToView(&pts[i]);
+    }
+    return GetPixelLineWidth();
+}
+
+void CTranspGraphClass::WriteShapeRecord(CArchive& ar, int size, int version, const int32_t* fields, int count)
+{
+    std::vector<uint8_t> record((size_t)size, 0);
+    const int32_t head[2] = {size, version};
+    const double scale = GetUnitScale();
+    std::memcpy(record.data(), head, sizeof head);
+    std::memcpy(record.data() + 8, &scale, sizeof scale);
+    std::memcpy(record.data() + 16, fields, sizeof(int32_t) * (size_t)count);
+    ar << (int)size;
+    ar.Write(record.data(), (UINT)record.size());
+}
+
+int CTranspGraphClass::ReadShapeRecord(CArchive& ar, int size, int32_t* fields, int count)
+{
+    int given = 0;
+    ar >> given;
+    if (given < 0 || (ULONGLONG)given > ar.Remaining())
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    std::vector<uint8_t> record((size_t)(given > size ? given : size), 0);
+    ar.ReadExact(record.data(), (UINT)given);
+    int32_t version = 0;
+    double scale = 0;
+    std::memcpy(&version, record.data() + 4, sizeof version);
+    std::memcpy(&scale, record.data() + 8, sizeof scale);
+    // Every later conversion divides by the scale: a record without a usable one is damaged.
+    if (!std::isfinite(scale) || scale <= 0)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    SetUnitScale(scale);
+    std::memcpy(fields, record.data() + 16, sizeof(int32_t) * (size_t)count);
+    return version;
+}
+
+HGLOBAL CTranspGraphClass::MakeFrameObData(int kind)
+{
+    DEF_TRY("CTranspGraphClass::MakeFrameObData")
+        OBJECTDATAFIELDS f;
+        f.kind = kind;
+        f.rect = {m_Rect.left, m_Rect.top, m_Rect.right, m_Rect.bottom};
+        f.lineWidth = m_nLineWidth;
+        f.color = (int32_t)m_Color;
+        return MakeObData(f);
+    DEF_CATCH(nullptr)
+}
+
+BOOL CTranspGraphClass::ReadFrameObData(HGLOBAL hData, int kind)
+{
+    DEF_TRY("CTranspGraphClass::ReadFrameObData")
+        OBJECTDATAFIELDS f;
+        if (!ReadObData(hData, kind, f))
+            return FALSE;
+        m_Rect.SetRect(f.rect.left, f.rect.top, f.rect.right, f.rect.bottom);
+        m_nLineWidth = f.lineWidth;
+        m_Color = (COLORREF)f.color;
+        return TRUE;
+    DEF_CATCH(FALSE)
+}
+
+void CTranspGraphClass::SerializeFrameRecord(CArchive& ar)
+{
+    enum { SIZE = 56, COUNT = (SIZE - 16) / 4 };
+    int32_t f[COUNT] = {};
+    if (ar.IsStoring()) {
+        f[0] = m_Rect.left;
+        f[1] = m_Rect.top;
+        f[2] = m_Rect.right;
+        f[3] = m_Rect.bottom;
+        f[4] = (int32_t)m_Color;
+        f[5] = m_nLineWidth;
+        f[6] = m_nPage;
+        WriteShapeRecord(ar, SIZE, 1, f, COUNT);
+        return;
+    }
+    ReadShapeRecord(ar, SIZE, f, COUNT);
+    m_Rect.SetRect(f[0], f[1], f[2], f[3]);
+    m_Color = (COLORREF)f[4];
+    m_nLineWidth = f[5];
+    m_nPage = f[6];
 }

@@ -24,6 +24,24 @@ public:
     int32_t lineWidth = 0;
 };
 
+// The drawing state of one shape: the context's state saved, a solid pen of the given width
+// (0 draws one pixel wide) in the colour selected and, for a closed shape, the stock hollow
+// brush, so that the page shows through; all undone when it goes out of scope.
+class CShapePen {
+public:
+    CShapePen(CDC* pDC, int width, COLORREF color, BOOL bHollow);
+    ~CShapePen();
+    CShapePen(const CShapePen&) = delete;
+    CShapePen& operator=(const CShapePen&) = delete;
+    // The context to paint into, null when there is none.
+    HDC Dc() const { return m_dc; }
+
+private:
+    HDC m_dc;
+    int m_saved;
+    HPEN m_pen;
+};
+
 class CTranspGraphClass : public CTranspBaseClass {
     DECLARE_DYNAMIC(CTranspGraphClass)
 public:
@@ -83,8 +101,39 @@ public:
     void DrawMarks(CDC* pDC, const RECT& viewFrame, BOOL bMiddles);
 
 protected:
+    // Converts `count` points (TEXTUNIT) in place to the space a Draw paints in: device
+    // pixels when printing (UnitToDevice with `pResolution` or the context's own), view
+    // coordinates on the screen. Gives the pen width in that space.
+    int ToDrawSpace(POINT* pts, int count, CDC* pDC, BOOL bPrint, const CSize* pResolution);
+    // The fixed record of a shape in the native file: int32 n, then n bytes beginning with n,
+    // `version` and the program-wide unit scale, and the kind's int32 fields from offset 16.
+    // The reader zero-fills the kind's `size` bytes before taking the bytes the file gives,
+    // sets the program-wide unit scale from the record and gives its version; it throws an
+    // archive exception for a length or a unit scale the file cannot really hold.
+    static void WriteShapeRecord(CArchive& ar, int size, int version, const int32_t* fields, int count);
+    static int ReadShapeRecord(CArchive& ar, int size, int32_t* fields, int count);
+    // The shapes that are their frame (rectangle, ellipse): the block of `kind` with the
+    // frame, line width and colour; reading one (FALSE, nothing changed, for a damaged block
+    // or another kind); the native record of 56 bytes (frame, colour, line width, page).
+    HGLOBAL MakeFrameObData(int kind);
+    BOOL ReadFrameObData(HGLOBAL hData, int kind);
+    void SerializeFrameRecord(CArchive& ar);
+
     COLORREF m_Color;
     int32_t m_nLineWidth;
     CRect m_Rect;
     int32_t m_nCapture;
 };
+
+// A new shape of class T read from `hData` and placed with its placement point at (x, y), or
+// null when the block cannot be read. T provides the (view, page) constructor, SetObData and
+// PlaceAt.
+template <class T>
+T* CreatePlacedShape(CWnd* pView, HGLOBAL hData, int x, int y, int nPage)
+{
+    std::unique_ptr<T> copy(new T(pView, nPage));
+    if (!copy->SetObData(hData))
+        return nullptr;
+    copy->PlaceAt(x, y);
+    return copy.release();
+}
