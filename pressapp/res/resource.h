@@ -476,6 +476,7 @@
 #define IDP_ADD_PAGES_FAILED            61569
 #define IDP_DELETE_PAGE                 61570
 #define IDP_DELETE_PAGE_FAILED          61571
+#define IDP_DELETE_TEMPLATE             61660
 // Saving, export, PDF and document properties
 #define IDP_EXPORT_UNSUPPORTED          61556
 #define IDP_PDF_COMPONENT_MISSING       61637
