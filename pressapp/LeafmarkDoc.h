@@ -269,6 +269,9 @@ public:
     // This version reads and writes no template file: both directions are refused with an
     // archive error, so a file is never half-read into a document nor replaced by an empty one.
     void Serialize(CArchive& ar) override;
+    // Reads a native file into this document (the merge flag set while it runs). A reader
+    // failure ends the merge quietly; what was read up to then stays in the document.
+    void MergeToDoc(const char* path);
     void ProgramModeChanged();
     void UpdatePrinterSettings();
 
