@@ -331,7 +331,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         SetDefaultDrawingAttr();
         if (!m_wndGroupBar.Create(this)) return -1;
         m_wndGroupBar.SetSnapToGrid(m_Options.snapToGrid);
-        if (!m_wndCollectionBar.Create(this, app->GetProgramDir() + "qpshelf.dat")) return -1;
+        if (!m_wndCollectionBar.CreateBar(this, app->GetProgramDir() + "qpshelf.dat")) return -1;
         if (!m_wndDocumentsBar.Create(this)) return -1;
         if (!m_wndTemplatesBar.Create(this)) return -1;
 
@@ -660,7 +660,17 @@ void CMainFrame::OnUpdateViewBar(CCmdUI* pCmdUI) {
 
 void CMainFrame::OnGroupbarSnapToGrid() { SetSnapToGrid(m_wndGroupBar.GetSnapToGrid()); }
 
-void CMainFrame::OnCollectionbarSmall() { m_wndCollectionBar.SetSmall(TRUE); }
+void CMainFrame::OnCollectionbarSmall() {
+    DEF_TRY("CMainFrame::OnCollectionbarSmall")
+        m_wndCollectionBar.SetSmall(!m_wndCollectionBar.IsSmall());
+    DEF_CATCH_VOID
+}
+
+void CMainFrame::AddObjectToCollection(HGLOBAL hObData) {
+    DEF_TRY("CMainFrame::AddObjectToCollection")
+        if (hObData) m_wndCollectionBar.AddItem(hObData);
+    DEF_CATCH_VOID
+}
 
 void CMainFrame::SetSnapToGrid(BOOL snap) {
     DEF_TRY("CMainFrame::SetSnapToGrid")

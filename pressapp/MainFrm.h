@@ -68,6 +68,10 @@ public:
     // every message pass on (FALSE).
     BOOL PreProcessMessage(MSG* pMsg);
 
+    // Puts an object on the collection shelf with its default label; the shelf takes over
+    // the block. A null block does nothing.
+    void AddObjectToCollection(HGLOBAL hObData);
+
     // General options.
     int GetUnits() const { return m_Options.units; }
     void SetUnits(int units) { m_Options.units = units; }
