@@ -1,0 +1,482 @@
+#include "TranspText.h"
+#include <algorithm>
+#include <cstring>
+#include "DBImport/Variant.h"
+#include "MyProcs.h"
+#include "UtilFn.h"
+#include "ViewHandle.h"
+
+IMPLEMENT_DYNCREATE(CTranspText, CTranspBaseClass)
+
+namespace {
+
+const char kMarker[2] = {(char)CTranspText::EMPTY_LINE_MARKER, 0};
+
+// Record offsets of the file's text-box record.
+enum {
+    REC_ANCHOR_X = 16,
+    REC_ANCHOR_Y = 20,
+    REC_LOGFONT = 24,
+    REC_POINT_SIZE = 84,
+    REC_COLOR = 88,
+    REC_STEPPED = 92,
+    REC_CHAR_STEP = 96,
+    REC_PAGE = 100,
+    REC_ALIGNMENT = 104,
+    REC_IS_FIELD = 108
+};
+static_assert(REC_LOGFONT + sizeof(LOGFONTA) == REC_POINT_SIZE, "LOGFONT fills 24..83");
+
+void PutInt(uint8_t* rec, int offset, int32_t v)
+{
+    std::memcpy(rec + offset, &v, 4);
+}
+
+int32_t GetInt(const uint8_t* rec, int offset)
+{
+    int32_t v;
+    std::memcpy(&v, rec + offset, 4);
+    return v;
+}
+
+}  // namespace
+
+CTranspText::CTranspText()
+    : CTranspBaseClass(nullptr, 0),
+      m_ptAnchor{0, 0},
+      m_Caret{0, 0},
+      m_SelStart{0, 0},
+      m_SelEnd{0, 0},
+      m_TextStyle{},
+      m_bOwnDrag(0),
+      m_bIsField(0),
+      m_bFrameSuppressed(0)
+{
+}
+
+CTranspText::CTranspText(CWnd* pView, int x, int y, const TEXTSTYLE& style, const char* text, int nPage,
+                         BOOL bPointSize)
+    : CTranspText()
+{
+    m_pView = pView;
+    m_nPage = nPage;
+    m_ptAnchor = {x, y};
+    m_TextStyle = style;
+    if (bPointSize) {
+        m_TextStyle.logFont.lfHeight = -10 * m_TextStyle.pointSize;
+        m_TextStyle.logFont.lfWidth = 0;
+    }
+    if (text)
+        SetText(text, FALSE);
+    else
+        m_Lines.assign(1, CString(kMarker));
+}
+
+CTranspText::CTranspText(CWnd* pView, HGLOBAL hData, int x, int y, int nPage) : CTranspText()
+{
+    m_pView = pView;
+    m_nPage = nPage;
+    OBJECTDATAFIELDS f;
+    if (ReadObData(hData, OBJKIND_TEXT, f)) {
+        std::memcpy(&m_TextStyle, f.textStyle, sizeof m_TextStyle);
+        SetText(f.text.c_str(), FALSE);
+    } else {
+        m_Lines.assign(1, CString(kMarker));
+    }
+    m_ptAnchor = {x, y};
+}
+
+CTranspText::~CTranspText() = default;
+
+// --- Text and style --------------------------------------------------------------------------
+
+void CTranspText::SetText(const char* text, BOOL bUndoable)
+{
+    DEF_TRY("CTranspText::SetText")
+        CRect old(0, 0, 0, 0);
+        if (bUndoable)
+            GetRepaintRect(&old);
+        m_Lines.clear();
+        const char* p = text ? text : "";
+        for (;;) {
+            const char* brk = std::strstr(p, "\r\n");
+            if (!brk) {
+                // A text that ends with CR LF gets no empty last line.
+                if (*p || m_Lines.empty())
+                    m_Lines.emplace_back(p);
+                break;
+            }
+            m_Lines.emplace_back(CString(p, (int)(brk - p)));
+            p = brk + 2;
+        }
+        if (IsEmpty())
+            m_Lines.assign(1, CString(kMarker));
+        if (bUndoable) {
+            Repaint(&old);
+            AddUndo();
+            SetModified();
+        }
+    DEF_CATCH_VOID
+}
+
+CString CTranspText::GetText()
+{
+    DEF_TRY("CTranspText::GetText")
+        CString all;
+        for (size_t i = 0; i < m_Lines.size(); ++i) {
+            if (i)
+                all += "\r\n";
+            all += m_Lines[i];
+        }
+        if (all == kMarker)
+            return CString();
+        return all;
+    DEF_CATCH(CString())
+}
+
+BOOL CTranspText::IsEmpty()
+{
+    DEF_TRY("CTranspText::IsEmpty")
+        if (m_Lines.empty())
+            return TRUE;
+        if (m_Lines.size() != 1)
+            return FALSE;
+        const CString& line = m_Lines.front();
+        return line.IsEmpty() || (line.GetLength() == 1 && (unsigned char)line[0] == EMPTY_LINE_MARKER);
+    DEF_CATCH(FALSE)
+}
+
+void CTranspText::SetTextStyle(const TEXTSTYLE& style, BOOL bUndoable)
+{
+    DEF_TRY("CTranspText::SetTextStyle")
+        CRect old(0, 0, 0, 0);
+        if (bUndoable)
+            GetRepaintRect(&old);
+        m_TextStyle = style;
+        LOGFONTA& lf = m_TextStyle.logFont;
+        lf.lfHeight = -10 * m_TextStyle.pointSize;
+        lf.lfWidth = 0;
+        int turn = m_TextStyle.orientation == 1 ? 900 : m_TextStyle.orientation == 2 ? -900 : 0;
+        lf.lfEscapement = lf.lfOrientation = turn;
+        if (bUndoable) {
+            Repaint(&old);
+            AddUndo();
+        }
+        SetModified();
+    DEF_CATCH_VOID
+}
+
+int CTranspText::OrientationFromLogFont(int lfOrientation)
+{
+    return lfOrientation == 900 ? 1 : lfOrientation == -900 ? 2 : 0;
+}
+
+int CTranspText::Orientation() const
+{
+    int o = m_TextStyle.orientation;
+    return o == 1 || o == 2 ? o : 0;
+}
+
+void CTranspText::NormalizeCaretPositions(POINT& start, POINT& end)
+{
+    if (start.y > end.y || (start.y == end.y && start.x > end.x))
+        std::swap(start, end);
+}
+
+void CTranspText::ClampPositions()
+{
+    if (m_Lines.empty())
+        return;
+    const int last = (int)m_Lines.size() - 1;
+    auto clamp = [&](POINT& p) {
+        if (p.y > last)
+            p.y = last;
+        if (p.y < 0)
+            p.y = 0;
+        int count = GetCharCount(m_Lines[p.y]);
+        if (p.x > count)
+            p.x = count;
+        if (p.x < 0)
+            p.x = 0;
+    };
+    clamp(m_Caret);
+    clamp(m_SelEnd);
+}
+
+// --- Geometry --------------------------------------------------------------------------------
+
+CSize CTranspText::GetStringSize(const char* text)
+{
+    DEF_TRY("CTranspText::GetStringSize")
+        const char* measured = text && *text ? text : kMarker;
+        int count = text ? GetCharCount(text) : 0;
+        LOGFONTA lf = m_TextStyle.logFont;
+        lf.lfHeight = (LONG)(lf.lfHeight * GetFontScaleFactor(m_pView));
+        CFont font;
+        if (!font.CreatePointFontIndirect(&lf, nullptr))
+            return CSize(0, 0);
+        HWND view = GetViewHwnd();
+        HDC dc = ::GetDC(view);
+        if (!dc)
+            return CSize(0, 0);
+        HGDIOBJ oldFont = ::SelectObject(dc, (HFONT)font);
+        SIZE extent = {0, 0};
+        ::GetTextExtentPoint32A(dc, measured, (int)std::strlen(measured), &extent);
+        ::SelectObject(dc, oldFont);
+        ::ReleaseDC(view, dc);
+        CSize size(extent.cx, extent.cy);
+        if (count == 0)
+            size.cx = 0;
+        else if (IsStepped()) {
+            POINT step = {m_TextStyle.charStep, m_TextStyle.charStep};
+            UnitToPage(&step);
+            PageToView(&step);
+            size.cx = step.x * count;
+        }
+        return size;
+    DEF_CATCH(CSize(0, 0))
+}
+
+void CTranspText::GetTextRect(RECT* pRect)
+{
+    DEF_TRY("CTranspText::GetTextRect")
+        if (!pRect)
+            return;
+        *pRect = {0, 0, 0, 0};
+        const int n = (int)m_Lines.size();
+        if (n == 0)
+            return;
+        int w = 0;
+        for (const CString& line : m_Lines)
+            w = std::max(w, (int)GetStringSize(line).cx);
+        const int lh = GetStringSize(m_Lines.back()).cy;
+        POINT p = m_ptAnchor;
+        UnitToPage(&p);
+        PageToClient(&p);
+        switch (Orientation()) {
+        case 1:
+            *pRect = {p.x - lh, p.y - w, p.x - lh + lh * n, p.y};
+            break;
+        case 2:
+            *pRect = {p.x - (n - 1) * lh, p.y, p.x - (n - 1) * lh + lh * n, p.y + w};
+            break;
+        default:
+            *pRect = {p.x, p.y - lh, p.x + w, p.y - lh + lh * n};
+            break;
+        }
+    DEF_CATCH_VOID
+}
+
+void CTranspText::GetHeaderRect(RECT* pRect)
+{
+    DEF_TRY("CTranspText::GetHeaderRect")
+        if (!pRect)
+            return;
+        *pRect = {0, 0, 0, 0};
+        const int n = (int)m_Lines.size();
+        if (n == 0)
+            return;
+        CRect r(0, 0, 0, 0);
+        GetTextRect(&r);
+        int h = Orientation() == 0 ? r.Height() / n : r.Width() / n;
+        *pRect = {r.left - h, r.top, r.left - 2, r.bottom};
+    DEF_CATCH_VOID
+}
+
+void CTranspText::GetBoundsRect(RECT* pRect)
+{
+    DEF_TRY("CTranspText::GetBoundsRect")
+        if (!pRect)
+            return;
+        CRect text(0, 0, 0, 0), header(0, 0, 0, 0);
+        GetTextRect(&text);
+        GetHeaderRect(&header);
+        CRect bounds;
+        bounds.UnionRect(&text, &header);
+        *pRect = bounds;
+    DEF_CATCH_VOID
+}
+
+void CTranspText::GetRepaintRect(RECT* pRect)
+{
+    DEF_TRY("CTranspText::GetRepaintRect")
+        if (!pRect)
+            return;
+        GetBoundsRect(pRect);
+        POINT grow = {4, 3};
+        PageToView(&grow);
+        pRect->left -= grow.x + 2;
+        pRect->right += grow.x + 2;
+        pRect->top -= grow.y + 2;
+        pRect->bottom += grow.y + 2;
+    DEF_CATCH_VOID
+}
+
+void CTranspText::GetAlignRect(RECT* pRect)
+{
+    DEF_TRY("CTranspText::GetAlignRect")
+        if (!pRect)
+            return;
+        GetTextRect(pRect);
+        ClientToPage(pRect);
+        PageToUnit(pRect);
+        pRect->left = m_ptAnchor.x;
+    DEF_CATCH_VOID
+}
+
+void CTranspText::GetPasteRefPoints(POINT* pRef, POINT* pPlacement)
+{
+    DEF_TRY("CTranspText::GetPasteRefPoints")
+        CRect header(0, 0, 0, 0);
+        GetHeaderRect(&header);
+        if (pRef) {
+            CRect r(header.left, header.top, header.left, header.top);
+            ClientToPage(&r);
+            PageToUnit(&r);
+            *pRef = {r.left, r.top};
+        }
+        if (pPlacement)
+            *pPlacement = m_ptAnchor;
+    DEF_CATCH_VOID
+}
+
+void CTranspText::MoveBy(int dx, int dy)
+{
+    DEF_TRY("CTranspText::MoveBy")
+        CRect old(0, 0, 0, 0);
+        GetRepaintRect(&old);
+        m_ptAnchor.x += dx;
+        m_ptAnchor.y += dy;
+        Repaint(&old);
+        if (dx || dy)
+            SetModified();
+    DEF_CATCH_VOID
+}
+
+void CTranspText::SaveFieldValue(CVariant& cell, BOOL bEmptyIsNull)
+{
+    DEF_TRY("CTranspText::SaveFieldValue")
+        CString text = GetText();
+        if (bEmptyIsNull && text.IsEmpty())
+            cell.SetNull();
+        else
+            cell = text;
+    DEF_CATCH_VOID
+}
+
+void CTranspText::LoadFieldValue(CVariant& cell)
+{
+    DEF_TRY("CTranspText::LoadFieldValue")
+        SetText(cell.GetString(), FALSE);
+    DEF_CATCH_VOID
+}
+
+// --- Undo, transfer block and file record ---------------------------------------------------
+
+CTranspUndoStep* CTranspText::GetUndoState()
+{
+    DEF_TRY("CTranspText::GetUndoState")
+        auto* step = new CTranspTextUndo;
+        step->text = GetText();
+        step->caret = m_Caret;
+        step->anchor = m_ptAnchor;
+        step->style = m_TextStyle;
+        return step;
+    DEF_CATCH(nullptr)
+}
+
+void CTranspText::SetUndoState(CTranspUndoStep* pStep)
+{
+    DEF_TRY("CTranspText::SetUndoState")
+        auto* step = dynamic_cast<CTranspTextUndo*>(pStep);
+        if (!step)
+            return;
+        SetText(step->text, FALSE);
+        m_Caret = step->caret;
+        m_ptAnchor = step->anchor;
+        m_TextStyle = step->style;
+    DEF_CATCH_VOID
+}
+
+HGLOBAL CTranspText::GetObData()
+{
+    DEF_TRY("CTranspText::GetObData")
+        OBJECTDATAFIELDS f;
+        f.kind = OBJKIND_TEXT;
+        std::memcpy(f.textStyle, &m_TextStyle, sizeof m_TextStyle);
+        f.text = (const char*)GetText();
+        return MakeObData(f);
+    DEF_CATCH(nullptr)
+}
+
+CTranspBaseClass* CTranspText::CreateFromObData(CWnd* pView, HGLOBAL hData, int x, int y, int nPage) const
+{
+    DEF_TRY("CTranspText::CreateFromObData")
+        OBJECTDATAFIELDS f;
+        if (!ReadObData(hData, OBJKIND_TEXT, f))
+            return nullptr;
+        return new CTranspText(pView, hData, x, y, nPage);
+    DEF_CATCH(nullptr)
+}
+
+void CTranspText::Serialize(CArchive& ar)
+{
+    uint8_t rec[RECORD_SIZE] = {};
+    if (ar.IsStoring()) {
+        PutInt(rec, 0, RECORD_SIZE);
+        PutInt(rec, 4, RECORD_VERSION);
+        const double scale = GetUnitScale();
+        std::memcpy(rec + 8, &scale, 8);
+        PutInt(rec, REC_ANCHOR_X, m_ptAnchor.x);
+        PutInt(rec, REC_ANCHOR_Y, m_ptAnchor.y);
+        std::memcpy(rec + REC_LOGFONT, &m_TextStyle.logFont, sizeof(LOGFONTA));
+        PutInt(rec, REC_POINT_SIZE, m_TextStyle.pointSize);
+        PutInt(rec, REC_COLOR, (int32_t)m_TextStyle.color);
+        PutInt(rec, REC_STEPPED, m_TextStyle.stepped);
+        PutInt(rec, REC_CHAR_STEP, m_TextStyle.charStep);
+        PutInt(rec, REC_PAGE, m_nPage);
+        PutInt(rec, REC_ALIGNMENT, m_TextStyle.alignment);
+        PutInt(rec, REC_IS_FIELD, m_bIsField);
+        ar << (int32_t)RECORD_SIZE;
+        ar.Write(rec, RECORD_SIZE);
+        CString text = m_bIsField ? CString() : GetText();
+        ar << (int32_t)text.GetLength();
+        ar.Write((const char*)text, (UINT)text.GetLength());
+        return;
+    }
+    int32_t n = 0;
+    ar >> n;
+    if (n < 16 || (ULONGLONG)n > ar.Remaining())
+        throw CArchiveException(CArchiveException::badIndex);
+    const UINT kept = (UINT)std::min<int32_t>(n, RECORD_SIZE);
+    if (ar.Read(rec, kept) != kept)
+        throw CArchiveException(CArchiveException::endOfFile);
+    for (int32_t skip = n - (int32_t)kept; skip > 0;) {
+        uint8_t buf[256];
+        UINT part = (UINT)std::min<int32_t>(skip, (int32_t)sizeof buf);
+        if (ar.Read(buf, part) != part)
+            throw CArchiveException(CArchiveException::endOfFile);
+        skip -= (int32_t)part;
+    }
+    double scale;
+    std::memcpy(&scale, rec + 8, 8);
+    SetUnitScale(scale);
+    m_ptAnchor = {GetInt(rec, REC_ANCHOR_X), GetInt(rec, REC_ANCHOR_Y)};
+    std::memcpy(&m_TextStyle.logFont, rec + REC_LOGFONT, sizeof(LOGFONTA));
+    m_TextStyle.pointSize = GetInt(rec, REC_POINT_SIZE);
+    m_TextStyle.color = (COLORREF)GetInt(rec, REC_COLOR);
+    m_TextStyle.stepped = GetInt(rec, REC_STEPPED);
+    m_TextStyle.charStep = GetInt(rec, REC_CHAR_STEP);
+    m_nPage = GetInt(rec, REC_PAGE);
+    m_TextStyle.alignment = GetInt(rec, REC_ALIGNMENT);
+    m_bIsField = GetInt(rec, REC_IS_FIELD);
+    m_TextStyle.orientation = OrientationFromLogFont(m_TextStyle.logFont.lfOrientation);
+    int32_t m = 0;
+    ar >> m;
+    if (m < 0 || (ULONGLONG)m > ar.Remaining())
+        throw CArchiveException(CArchiveException::badIndex);
+    std::vector<char> bytes((size_t)m + 1, 0);
+    if (m && ar.Read(bytes.data(), (UINT)m) != (UINT)m)
+        throw CArchiveException(CArchiveException::endOfFile);
+    SetText(bytes.data(), FALSE);
+}
