@@ -150,6 +150,8 @@ BOOL CCollectionBar::CreateBar(CWnd* pParent, const char* shelfFile)
             return FALSE;
         m_ImageList.Create(IDB_SHELF_ITEMS, 16, 1, RGB(255, 255, 255));
         m_List.SubclassDlgItem(IDC_COLLECTION_LIST, this);
+        m_CollapseButton.SubclassDlgItem(IDC_COLLECTION_SMALL, this);
+        m_CollapseButton.SetIDBitmap(IDB_SHELF_COLLAPSE, FALSE);
         m_nCollapsedWidth = COLLAPSED_WIDTH;
         DragAcceptFiles(TRUE);
         m_DropTarget.Register(this);
@@ -232,33 +234,11 @@ void CCollectionBar::SetSmall(BOOL bSmall)
         int show = m_bSmall ? SW_HIDE : SW_SHOW;
         strip->ShowWindow(show);
         m_List.ShowWindow(show);
-        // The button shows the picture of the state it leads to (drawn in DrawCollapseButton).
-        button->Invalidate();
+        if (m_CollapseButton.m_hWnd)
+            m_CollapseButton.SetIDBitmap(m_bSmall ? IDB_SHELF_EXPAND : IDB_SHELF_COLLAPSE, TRUE);
         if (CFrameWnd* frame = GetDockingFrame())
             frame->RecalcLayout();
     DEF_CATCH_VOID
-}
-
-void CCollectionBar::DrawCollapseButton(const DRAWITEMSTRUCT* pDraw)
-{
-    HDC dc = pDraw->hDC;
-    RECT rc = pDraw->rcItem;
-    ::FillRect(dc, &rc, ::GetSysColorBrush(COLOR_BTNFACE));
-    UINT id = m_bSmall ? IDB_SHELF_EXPAND : IDB_SHELF_COLLAPSE;
-    if (HBITMAP bitmap = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id))) {
-        BITMAP info = {};
-        ::GetObjectA(bitmap, sizeof info, &info);
-        HDC memory = ::CreateCompatibleDC(dc);
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        int x = rc.left + (rc.right - rc.left - info.bmWidth) / 2;
-        int y = rc.top + (rc.bottom - rc.top - info.bmHeight) / 2;
-        ::BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteDC(memory);
-        ::DeleteObject(bitmap);
-    }
-    if (pDraw->itemState & ODS_SELECTED)
-        ::DrawEdge(dc, &rc, BDR_SUNKENOUTER, BF_RECT);
 }
 
 CString CCollectionBar::DefaultLabel(const uint8_t* block, size_t length, int kind)
@@ -678,9 +658,6 @@ LRESULT CCollectionBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 return result;
         } else if (message == WM_COMMAND && lParam == 0 && OnShelfCommand(LOWORD(wParam))) {
             return 0;
-        } else if (message == WM_DRAWITEM && wParam == IDC_COLLECTION_SMALL && lParam) {
-            DrawCollapseButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
         }
     } catch (...) {
         LogException(__FILE__, __LINE__, "CCollectionBar::WindowProc");

@@ -12,6 +12,7 @@
 #pragma once
 #include "fw.h"
 #include "fwole.h"
+#include "MyFlatButton.h"
 #include "MyOleDropTarget.h"
 
 class CCollectionBar : public CDialogBar {
@@ -87,7 +88,6 @@ private:
     BOOL OnShelfCommand(UINT nID);
     void OnBeginDrag(int index);
     void ShowContextMenu();
-    void DrawCollapseButton(const DRAWITEMSTRUCT* pDraw);
     CString DefaultLabel(const uint8_t* block, size_t length, int kind);
 
     CListCtrl m_List;
@@ -96,6 +96,7 @@ private:
     BOOL m_bFirstShow = TRUE;
     CMyOleDropTarget m_DropTarget;
     BOOL m_bSmall = FALSE;
+    CMyFlatButton m_CollapseButton;
     int m_nCollapsedWidth = COLLAPSED_WIDTH;
     // The shelf file could not be read whole nor moved aside: it is not written over.
     BOOL m_bKeepFile = FALSE;

@@ -347,8 +347,12 @@ TEST_F(ShelfTest, TheFrameCommandTogglesItsShelf)
     const BOOL before = shelf.IsSmall();
     m_frame->SendMessage(WM_COMMAND, IDC_COLLECTION_SMALL, 0);
     EXPECT_EQ(!before, shelf.IsSmall());
-    m_frame->SendMessage(WM_COMMAND, IDC_COLLECTION_SMALL, 0);
+    // The button's click reaches the frame through the bar.
+    HWND button = ::GetDlgItem(shelf.m_hWnd, IDC_COLLECTION_SMALL);
+    ASSERT_NE(nullptr, button);
+    shelf.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COLLECTION_SMALL, BN_CLICKED), (LPARAM)button);
     EXPECT_EQ(before, shelf.IsSmall());
+    EXPECT_EQ(before, !::IsWindowVisible(shelf.GetList().m_hWnd));
 }
 
 TEST_F(ShelfTest, TheFramePutsObjectsOnItsShelf)
