@@ -456,3 +456,19 @@ void CTranspGraphClass::SerializeFrameRecord(CArchive& ar)
     m_nLineWidth = f[5];
     m_nPage = f[6];
 }
+
+void CTranspGraphClass::DrawFrameShape(CDC* pDC, BOOL bPrint, const CSize* pResolution,
+                                       BOOL(WINAPI* figure)(HDC, int, int, int, int))
+{
+    POINT corners[2] = {{m_Rect.left, m_Rect.top}, {m_Rect.right, m_Rect.bottom}};
+    int width = ToDrawSpace(corners, 2, pDC, bPrint, pResolution);
+    CRect r(corners[0], corners[1]);
+    r.NormalizeRect();
+    {
+        CShapePen pen(pDC, width, m_Color, TRUE);
+        if (pen.Dc())
+            figure(pen.Dc(), r.left, r.top, r.right, r.bottom);
+    }
+    if (!bPrint)
+        DrawMarks(pDC, r, TRUE);
+}

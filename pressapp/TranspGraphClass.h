@@ -105,6 +105,10 @@ protected:
     // pixels when printing (UnitToDevice with `pResolution` or the context's own), view
     // coordinates on the screen. Gives the pen width in that space.
     int ToDrawSpace(POINT* pts, int count, CDC* pDC, BOOL bPrint, const CSize* pResolution);
+    // Draws a closed shape that fills its frame with `figure` (::Rectangle, ::Ellipse): the
+    // frame normalised in the drawing space, a hollow interior, and on the screen the marks
+    // with middles around it.
+    void DrawFrameShape(CDC* pDC, BOOL bPrint, const CSize* pResolution, BOOL(WINAPI* figure)(HDC, int, int, int, int));
     // The fixed record of a shape in the native file: int32 n, then n bytes beginning with n,
     // `version` and the program-wide unit scale, and the kind's int32 fields from offset 16.
     // The reader zero-fills the kind's `size` bytes before taking the bytes the file gives,
