@@ -59,17 +59,7 @@ void CTranspCircle::GetPasteRefPoints(POINT* pRef, POINT* pPlacement)
 void CTranspCircle::Draw(CDC* pDC, BOOL bPrint, const CSize* pResolution)
 {
     DEF_TRY("CTranspCircle::Draw")
-        POINT corners[2] = {{m_Rect.left, m_Rect.top}, {m_Rect.right, m_Rect.bottom}};
-        int width = ToDrawSpace(corners, 2, pDC, bPrint, pResolution);
-        CRect r(corners[0], corners[1]);
-        r.NormalizeRect();
-        {
-            CShapePen pen(pDC, width, m_Color, TRUE);
-            if (pen.Dc())
-                ::Ellipse(pen.Dc(), r.left, r.top, r.right, r.bottom);
-        }
-        if (!bPrint)
-            DrawMarks(pDC, r, TRUE);
+        DrawFrameShape(pDC, bPrint, pResolution, ::Ellipse);
     DEF_CATCH_VOID
 }
 

@@ -31,17 +31,7 @@ void CTranspRectangle::Serialize(CArchive& ar)
 void CTranspRectangle::Draw(CDC* pDC, BOOL bPrint, const CSize* pResolution)
 {
     DEF_TRY("CTranspRectangle::Draw")
-        POINT corners[2] = {{m_Rect.left, m_Rect.top}, {m_Rect.right, m_Rect.bottom}};
-        int width = ToDrawSpace(corners, 2, pDC, bPrint, pResolution);
-        CRect r(corners[0], corners[1]);
-        r.NormalizeRect();
-        {
-            CShapePen pen(pDC, width, m_Color, TRUE);
-            if (pen.Dc())
-                ::Rectangle(pen.Dc(), r.left, r.top, r.right, r.bottom);
-        }
-        if (!bPrint)
-            DrawMarks(pDC, r, TRUE);
+        DrawFrameShape(pDC, bPrint, pResolution, ::Rectangle);
     DEF_CATCH_VOID
 }
 

@@ -34,14 +34,14 @@ TEST_F(ShapeKindTest, EachKindAtItsPixels)
          {{19, 40, kRed}, {20, 40, kRed}, {21, 40, kRed}, {15, 40, kWhite}, {25, 40, kWhite}, {50, 40, kWhite}, {50, 20, kRed}}},
         // The ellipse touches the middles of its frame's sides, not its corners.
         {"ellipse", KIND_ELLIPSE, 1, 0,
-         {{25, 10, kRed}, {10, 20, kRed}, {11, 11, kWhite}, {38, 28, kWhite}, {25, 20, kWhite}, {25, 8, kWhite}, {8, 20, kWhite}}},
+         {{25, 10, kRed}, {10, 20, kRed}, {10, 10, kWhite}, {39, 29, kWhite}, {25, 20, kWhite}, {25, 8, kWhite}, {8, 20, kWhite}}},
         {"ellipse at 2:1", KIND_ELLIPSE, 2, 2000,
-         {{50, 20, kRed}, {20, 40, kRed}, {22, 22, kWhite}, {50, 40, kWhite}, {50, 15, kWhite}, {15, 40, kWhite}, {79, 40, kRed}}},
+         {{50, 20, kRed}, {20, 40, kRed}, {20, 20, kWhite}, {50, 40, kWhite}, {79, 59, kWhite}, {15, 40, kWhite}, {79, 40, kRed}}},
         // Circle frame (15, 10)-(35, 30).
         {"circle", KIND_CIRCLE, 1, 0,
-         {{25, 10, kRed}, {15, 20, kRed}, {34, 20, kRed}, {16, 11, kWhite}, {25, 20, kWhite}, {25, 8, kWhite}, {36, 20, kWhite}}},
+         {{25, 10, kRed}, {15, 20, kRed}, {34, 20, kRed}, {15, 10, kWhite}, {25, 20, kWhite}, {25, 8, kWhite}, {36, 20, kWhite}}},
         {"circle at 2:1", KIND_CIRCLE, 2, 0,
-         {{50, 20, kRed}, {30, 40, kRed}, {50, 59, kRed}, {32, 22, kWhite}, {50, 40, kWhite}, {50, 19, kWhite}, {50, 21, kWhite}}},
+         {{50, 20, kRed}, {30, 40, kRed}, {50, 59, kRed}, {30, 20, kWhite}, {50, 40, kWhite}, {50, 19, kWhite}, {50, 21, kWhite}}},
         // Line (10, 10)-(40, 30).
         {"line", KIND_LINE, 1, 0,
          {{10, 10, kRed}, {25, 20, kRed}, {13, 12, kRed}, {25, 22, kWhite}, {25, 18, kWhite}, {10, 29, kWhite}, {39, 10, kWhite}}},
