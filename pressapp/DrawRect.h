@@ -1,0 +1,10 @@
+// The rectangle band: the rectangle in the rectangle from the press to the mouse.
+#pragma once
+#include "DrawTool.h"
+
+class CDrawRect : public CDrawTool {
+protected:
+    void DrawBegin(CPoint point) override;
+    void DrawTo(CPoint point) override;
+    void DrawEnd() override;
+};
