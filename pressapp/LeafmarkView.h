@@ -12,8 +12,20 @@
 // No resolution, zoom or grid step of zero or less ever reaches a division: a hardware
 // division fault would end the program, which the guards cannot catch.
 #pragma once
+#include <memory>
+#include <vector>
 #include "fw.h"
+#include "ConstRectTool.h"
+#include "CropTool.h"
+#include "CrossLineTool.h"
+#include "DrawCircle.h"
+#include "DrawEllipse.h"
+#include "DrawFreehand.h"
+#include "DrawLine.h"
+#include "DrawPolygon.h"
+#include "DrawRect.h"
 #include "PageInfo.h"
+#include "RefPointTool.h"
 
 class CLeafmarkDoc;
 class LBitmapList;
@@ -173,10 +185,24 @@ protected:
     CTranspObjectList* m_pObjectsList;
     int m_nViewScale;
     int m_nActivePage;
+    // The rubber-band tools the mouse drives by program mode.
+    CDrawRect m_DrawRect;
+    CDrawEllipse m_DrawEllipse;
+    CDrawCircle m_DrawCircle;
+    CDrawLine m_DrawLine;
+    CDrawFreehand m_DrawFreehand;
+    CDrawPolygon m_DrawPolygon;
+    CCropTool m_CropTool;
+    CCrossLineTool m_CrossLineTool;
+    CConstRectTool m_ConstRectTool;
     int m_bButtonDown;
     CTranspBaseClass* m_pMouseObject;
     CMenu* m_pContextMenu;
     CTranspBaseClass* m_pActiveObject;
+    // The straightening reference points, in the order they were set, and the one being
+    // dragged (null when none is).
+    std::vector<std::unique_ptr<CRefPointTool>> m_RefPoints;
+    CRefPointTool* m_pGrabbedRefPoint = nullptr;
     CSize m_ScreenResolution;
     CRect m_ViewExtent;
     CSize m_PrinterResolution;
