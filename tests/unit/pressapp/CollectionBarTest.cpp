@@ -219,6 +219,15 @@ TEST_F(ShelfTest, NumberingCountsTheEntriesThereAreNow)
     EXPECT_FALSE(bar->IsSelectedItem());
     bar->SendMessage(WM_COMMAND, ID_COLLECTION_DELETE, 0);   // nothing selected: nothing deleted
     EXPECT_EQ(2, bar->GetList().GetItemCount());
+    // The Delete key in the list frees the selected entry.
+    bar->GetList().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    NMLVKEYDOWN key = {};
+    key.hdr.hwndFrom = bar->GetList().m_hWnd;
+    key.hdr.idFrom = IDC_COLLECTION_LIST;
+    key.hdr.code = LVN_KEYDOWN;
+    key.wVKey = VK_DELETE;
+    bar->SendMessage(WM_NOTIFY, IDC_COLLECTION_LIST, (LPARAM)&key);
+    EXPECT_EQ(1, bar->GetList().GetItemCount());
     bar->FreeAllListItems();
     bar->DestroyWindow();
 }
