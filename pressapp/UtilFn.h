@@ -69,3 +69,19 @@ void LogException(const char* sourceFile, int line, const char* functionName) no
         LogException(__FILE__, __LINE__, defGuardedFunction); \
         throw;                                                \
     }
+
+// Debugging aids: each shows one value in a plain box with OK, captioned with the
+// application's name.
+// The number in decimal.
+void MessageInt(int value);
+// The number in lower-case hexadecimal without prefix; a negative one as its 32-bit two's
+// complement (-1 shows "ffffffff").
+void MessageHex(int value);
+// The number in fixed-point form without trailing zeros (12.5, 3, 0.0025, -1.5).
+void MessageDouble(double value);
+// The text MessageDouble shows: the digits of |value| to 20 places after the point, at most 16
+// significant ones, then trailing zeros (and a bare point) removed.
+CString FormatDoubleFixed(double value);
+// When the calling thread's last system error is not 0: "<text>\n<code>: <system message>" in
+// an error box captioned "Last error", without owner. Nothing when the last error is 0.
+void ShowLastError(const char* text);
