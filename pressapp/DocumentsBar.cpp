@@ -1,5 +1,6 @@
 #include "DocumentsBar.h"
 #include "MainFrm.h"
+#include "TabStrip.h"
 #include "UtilFn.h"
 #include "resource.h"
 
@@ -18,32 +19,11 @@ BOOL CDocumentsBar::Create(CWnd* pParent) {
 
 HWND CDocumentsBar::GetTab() const { return m_hWnd ? ::GetDlgItem(m_hWnd, IDC_BAR_TABS) : nullptr; }
 
-int CDocumentsBar::GetTabCount() const {
-    DEF_TRY("CDocumentsBar::GetTabCount")
-        HWND tab = GetTab();
-        return tab ? (int)::SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0) : 0;
-    DEF_CATCH(0)
-}
+int CDocumentsBar::GetTabCount() const { return TabStripCount(GetTab()); }
 
-int CDocumentsBar::GetSelectedTab() const {
-    DEF_TRY("CDocumentsBar::GetSelectedTab")
-        HWND tab = GetTab();
-        return tab ? (int)::SendMessageA(tab, TCM_GETCURSEL, 0, 0) : -1;
-    DEF_CATCH(-1)
-}
+int CDocumentsBar::GetSelectedTab() const { return TabStripSelection(GetTab()); }
 
-CString CDocumentsBar::GetTabText(int nIndex) const {
-    DEF_TRY("CDocumentsBar::GetTabText")
-        HWND tab = GetTab();
-        char text[MAX_PATH] = "";
-        TCITEMA item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        if (!tab || !::SendMessageA(tab, TCM_GETITEMA, (WPARAM)nIndex, (LPARAM)&item)) return CString();
-        return CString(text);
-    DEF_CATCH(CString())
-}
+CString CDocumentsBar::GetTabText(int nIndex) const { return TabStripText(GetTab(), nIndex); }
 
 CDocument* CDocumentsBar::GetTabDocument(int nIndex) const {
     DEF_TRY("CDocumentsBar::GetTabDocument")
@@ -165,14 +145,7 @@ LRESULT CDocumentsBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CDocumentsBar::OnSize(UINT nType, int cx, int cy) {
     DEF_TRY("CDocumentsBar::OnSize")
         CDialogBar::OnSize(nType, cx, cy);
-        HWND tab = GetTab();
-        if (!tab) return;
-        CRect r;
-        GetClientRect(&r);
-        r.top += 4;
-        r.left += 10;
-        r.right -= 10;
-        ::MoveWindow(tab, r.left, r.top, r.Width(), r.Height(), TRUE);
+        PlaceTabStrip(*this, GetTab(), 4, 10);
     DEF_CATCH_VOID
 }
 
@@ -181,9 +154,7 @@ void CDocumentsBar::OnSize(UINT nType, int cx, int cy) {
 CSize CDocumentsBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     DEF_TRY("CDocumentsBar::CalcFixedLayout")
         CSize size = CDialogBar::CalcFixedLayout(bStretch, bHorz);
-        CRect client;
-        if (CWnd* parent = GetParent()) parent->GetClientRect(&client);
-        size.cx = client.Width() > 0 ? client.Width() : m_sizeDefault.cx;
+        size.cx = ParentClientWidth(*this, m_sizeDefault.cx);
         return size;
     DEF_CATCH(CSize(0, 0))
 }

@@ -4,6 +4,7 @@
 #include "MainFrm.h"
 #include "MyProcs.h"
 #include "NewDocTemplateDlg.h"
+#include "TabStrip.h"
 #include "UtilFn.h"
 #include "resource.h"
 
@@ -207,32 +208,11 @@ void CTemplatesBar::SelectNoTab() {
     if (HWND tab = GetTab()) ::SendMessageA(tab, TCM_SETCURSEL, (WPARAM)-1, 0);
 }
 
-int CTemplatesBar::GetTabCount() const {
-    DEF_TRY("CTemplatesBar::GetTabCount")
-        HWND tab = GetTab();
-        return tab ? (int)::SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0) : 0;
-    DEF_CATCH(0)
-}
+int CTemplatesBar::GetTabCount() const { return TabStripCount(GetTab()); }
 
-int CTemplatesBar::GetSelectedTab() const {
-    DEF_TRY("CTemplatesBar::GetSelectedTab")
-        HWND tab = GetTab();
-        return tab ? (int)::SendMessageA(tab, TCM_GETCURSEL, 0, 0) : -1;
-    DEF_CATCH(-1)
-}
+int CTemplatesBar::GetSelectedTab() const { return TabStripSelection(GetTab()); }
 
-CString CTemplatesBar::GetTabText(int nIndex) const {
-    DEF_TRY("CTemplatesBar::GetTabText")
-        HWND tab = GetTab();
-        char text[MAX_PATH] = "";
-        TCITEMA item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        if (!tab || !::SendMessageA(tab, TCM_GETITEMA, (WPARAM)nIndex, (LPARAM)&item)) return CString();
-        return CString(text);
-    DEF_CATCH(CString())
-}
+CString CTemplatesBar::GetTabText(int nIndex) const { return TabStripText(GetTab(), nIndex); }
 
 void CTemplatesBar::OnClickTemplatesTab() {
     DEF_TRY("CTemplatesBar::OnClickTemplatesTab")
@@ -329,13 +309,7 @@ LRESULT CTemplatesBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CTemplatesBar::OnSize(UINT nType, int cx, int cy) {
     DEF_TRY("CTemplatesBar::OnSize")
         CDialogBar::OnSize(nType, cx, cy);
-        HWND tab = GetTab();
-        if (!tab) return;
-        CRect r;
-        GetClientRect(&r);
-        r.left += 10;
-        r.right -= 10;
-        ::MoveWindow(tab, r.left, r.top, r.Width(), r.Height(), TRUE);
+        PlaceTabStrip(*this, GetTab(), 0, 10);
     DEF_CATCH_VOID
 }
 
@@ -344,9 +318,7 @@ void CTemplatesBar::OnSize(UINT nType, int cx, int cy) {
 CSize CTemplatesBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     DEF_TRY("CTemplatesBar::CalcFixedLayout")
         CSize size = CDialogBar::CalcFixedLayout(bStretch, bHorz);
-        CRect client;
-        if (CWnd* parent = GetParent()) parent->GetClientRect(&client);
-        size.cx = client.Width() > 0 ? client.Width() : m_sizeDefault.cx;
+        size.cx = ParentClientWidth(*this, m_sizeDefault.cx);
         return size;
     DEF_CATCH(CSize(0, 0))
 }
