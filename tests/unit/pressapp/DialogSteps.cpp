@@ -1,5 +1,6 @@
 #include "DialogSteps.h"
 #include "DialogScript.h"
+#include "fw.h"
 #include <cstring>
 
 namespace {
@@ -58,6 +59,13 @@ std::string PressOk(HWND dialog)
         ::Sleep(10);
     }
     return "<neither closed nor answered>";
+}
+
+std::string LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return (const char*)text;
 }
 
 }  // namespace DialogSteps

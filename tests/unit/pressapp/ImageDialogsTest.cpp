@@ -16,13 +16,6 @@ using namespace DialogSteps;
 
 namespace {
 
-std::string LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return (const char*)text;
-}
-
 HWND ComboEdit(HWND dialog, int id)
 {
     return ::FindWindowExA(::GetDlgItem(dialog, id), nullptr, "Edit", nullptr);

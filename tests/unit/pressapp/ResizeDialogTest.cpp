@@ -12,13 +12,6 @@ using namespace DialogSteps;
 
 namespace {
 
-std::string LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return (const char*)text;
-}
-
 struct Image {
     int cx, cy, xRes, yRes;
 };
