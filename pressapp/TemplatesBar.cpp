@@ -155,8 +155,10 @@ void CTemplatesBar::DeleteTemplate(int nIndex) {
         CString path = GetTemplatePath(nIndex);
         // Only a file of the templates folder is ever deleted, and only when the user agrees.
         if (!IsPlainName(entry->strName) || !IsInTemplateDir(path)) return;
-        CString question;
-        AfxFormatString1(question, IDP_DELETE_TEMPLATE, entry->strName);
+        // The question holds one %s for the template's name.
+        CString format, question;
+        format.LoadString(IDP_DELETE_TEMPLATE);
+        question.Format(format, (const char*)entry->strName);
         if (QuestionBoxYesNo(question) != IDYES) return;
         DWORD attributes = ::GetFileAttributesA(path);
         if (attributes != INVALID_FILE_ATTRIBUTES) {
