@@ -437,13 +437,21 @@ BOOL CTranspGraphClass::ReadFrameObData(HGLOBAL hData, int kind)
 
 void CTranspGraphClass::SerializeFrameRecord(CArchive& ar)
 {
+    int32_t v[4] = {m_Rect.left, m_Rect.top, m_Rect.right, m_Rect.bottom};
+    SerializeFourValueRecord(ar, v[0], v[1], v[2], v[3]);
+    if (!ar.IsStoring())
+        m_Rect.SetRect(v[0], v[1], v[2], v[3]);
+}
+
+void CTranspGraphClass::SerializeFourValueRecord(CArchive& ar, int32_t& a, int32_t& b, int32_t& c, int32_t& d)
+{
     enum { SIZE = 56, COUNT = (SIZE - 16) / 4 };
     int32_t f[COUNT] = {};
     if (ar.IsStoring()) {
-        f[0] = m_Rect.left;
-        f[1] = m_Rect.top;
-        f[2] = m_Rect.right;
-        f[3] = m_Rect.bottom;
+        f[0] = a;
+        f[1] = b;
+        f[2] = c;
+        f[3] = d;
         f[4] = (int32_t)m_Color;
         f[5] = m_nLineWidth;
         f[6] = m_nPage;
@@ -451,7 +459,10 @@ void CTranspGraphClass::SerializeFrameRecord(CArchive& ar)
         return;
     }
     ReadShapeRecord(ar, SIZE, f, COUNT);
-    m_Rect.SetRect(f[0], f[1], f[2], f[3]);
+    a = f[0];
+    b = f[1];
+    c = f[2];
+    d = f[3];
     m_Color = (COLORREF)f[4];
     m_nLineWidth = f[5];
     m_nPage = f[6];

@@ -122,6 +122,9 @@ protected:
     HGLOBAL MakeFrameObData(int kind);
     BOOL ReadFrameObData(HGLOBAL hData, int kind);
     void SerializeFrameRecord(CArchive& ar);
+    // The 56-byte record of the two-point shapes: four coordinates, then colour, line width
+    // and page, as the frame record holds them.
+    void SerializeFourValueRecord(CArchive& ar, int32_t& a, int32_t& b, int32_t& c, int32_t& d);
 
     COLORREF m_Color;
     int32_t m_nLineWidth;

@@ -27,25 +27,12 @@ CTranspLine::CTranspLine(CWnd* pView, HGLOBAL hData, int x, int y, int nPage)
 
 void CTranspLine::Serialize(CArchive& ar)
 {
-    enum { SIZE = 56, COUNT = (SIZE - 16) / 4 };
-    int32_t f[COUNT] = {};
-    if (ar.IsStoring()) {
-        f[0] = m_ptFirst.x;
-        f[1] = m_ptFirst.y;
-        f[2] = m_ptSecond.x;
-        f[3] = m_ptSecond.y;
-        f[4] = (int32_t)m_Color;
-        f[5] = m_nLineWidth;
-        f[6] = m_nPage;
-        WriteShapeRecord(ar, SIZE, 1, f, COUNT);
+    int32_t v[4] = {m_ptFirst.x, m_ptFirst.y, m_ptSecond.x, m_ptSecond.y};
+    SerializeFourValueRecord(ar, v[0], v[1], v[2], v[3]);
+    if (ar.IsStoring())
         return;
-    }
-    ReadShapeRecord(ar, SIZE, f, COUNT);
-    m_ptFirst.SetPoint(f[0], f[1]);
-    m_ptSecond.SetPoint(f[2], f[3]);
-    m_Color = (COLORREF)f[4];
-    m_nLineWidth = f[5];
-    m_nPage = f[6];
+    m_ptFirst.SetPoint(v[0], v[1]);
+    m_ptSecond.SetPoint(v[2], v[3]);
     RefreshRC();
 }
 
