@@ -23,14 +23,12 @@ protected:
         if (!AfxGetApp()->CreatePrinterDC(dc)) dc.CreateCompatibleDC(nullptr);
         LOGFONTA lf = {};
         lf.lfCharSet = charSet;
-        ::EnumFontFamiliesExA(
-            dc.m_hDC, &lf,
-            [](const LOGFONTA* f, const TEXTMETRICA*, DWORD type, LPARAM p) -> int {
-                (*reinterpret_cast<std::map<std::string, DWORD>*>(p))[f->lfFaceName] |= type;
-                return 1;
-            },
-            (LPARAM)&faces, 0);
+        ::EnumFontFamiliesExA(dc.m_hDC, &lf, AddFace, (LPARAM)&faces, 0);
         return faces;
+    }
+    static int CALLBACK AddFace(const LOGFONTA* f, const TEXTMETRICA*, DWORD type, LPARAM p) {
+        (*reinterpret_cast<std::map<std::string, DWORD>*>(p))[f->lfFaceName] |= type;
+        return 1;
     }
     int IndexOf(CComboBox& combo, const char* text) { return combo.FindStringExact(-1, text); }
     LOGFONTA Font(const char* face, BYTE charSet, LONG weight = FW_NORMAL, BYTE italic = 0, BYTE underline = 0) {
