@@ -175,6 +175,14 @@ void WarningBox(UINT stringId)
     DEF_CATCH_VOID
 }
 
+void RestoreEditText(CWnd* dialog, int editId, const CString& text)
+{
+    // A copy: the caller's text may be the very member the repeated notification updates.
+    const CString restore = text;
+    dialog->SetDlgItemText(editId, restore);
+    dialog->SendDlgItemMessage(editId, EM_SETSEL, restore.GetLength(), restore.GetLength());
+}
+
 void InformationBox(const char* text)
 {
     DEF_TRY("InformationBox")

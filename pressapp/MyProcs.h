@@ -58,6 +58,11 @@ int QuestionBoxOkCancel(const char* text);
 int QuestionBoxOkCancel(UINT stringId);
 int QuestionBoxYesNoCancel(const char* text);
 int QuestionBoxYesNoCancel(UINT stringId);
+
+// Puts an earlier text back into edit box `editId` of `dialog`, caret at its end: what an edit
+// box that refuses a typed text shows. Setting the text notifies the dialog again, now with a
+// text it accepts.
+void RestoreEditText(CWnd* dialog, int editId, const CString& text);
 // Shows "<text>: <value>" in a plain box with OK.
 void ShowValue(const char* text, int value);
 

@@ -160,10 +160,7 @@ void COptionsDialog::GridTextChanged(int editId, CString& previous)
             previous = text;
             return;
         }
-        // Putting the text back notifies again, with a text that parses.
-        const CString restore = previous;
-        SetDlgItemText(editId, restore);
-        SendDlgItemMessage(editId, EM_SETSEL, restore.GetLength(), restore.GetLength());
+        RestoreEditText(this, editId, previous);
     DEF_CATCH_VOID
 }
 

@@ -134,10 +134,7 @@ void COptionsPropPageGeneral::GridTextChanged(int editId, CString& previous) {
         GetDlgItemText(editId, text);
         double value = 0;
         if (!ParseStep(text, value)) {
-            // Putting the text back sends this notification again, with a text that parses.
-            const CString restore = previous;
-            SetDlgItemText(editId, restore);
-            SendDlgItemMessage(editId, EM_SETSEL, restore.GetLength(), restore.GetLength());
+            RestoreEditText(this, editId, previous);
             return;
         }
         if (text == previous) return;
