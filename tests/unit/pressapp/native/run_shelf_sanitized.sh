@@ -3,7 +3,7 @@
 # and runs the mutation driver over it. Skips when no native compiler is installed.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-src="$here/../../../../pressapp"
+src="$here/../../../../pressapp/formats"
 out=${1:-/tmp}/shelffile_fuzz
 if ! command -v g++ >/dev/null; then
   echo "skipped: no native g++"
