@@ -4,7 +4,14 @@
 set -euo pipefail
 "$(dirname "${BASH_SOURCE[0]}")/install-deps.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
-cmake -S "$PRESSLINE_ROOT" -B "$PRESSLINE_BUILD" -G Ninja \
+# A compiler cache keyed on paths relative to the checkout: a rebuild, another checkout or a CI
+# clone on the same machine reuses what was compiled before.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PRESSLINE_ROOT" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$PRESSLINE_ROOT" -B "$PRESSLINE_BUILD" -G Ninja "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$PRESSLINE_ROOT/cmake/mingw.cmake" -DPRESSLINE_TARGET="$PRESSLINE_TARGET" >/dev/null
 if [ -n "${PRESSLINE_TARGETS:-}" ]; then
   # shellcheck disable=SC2086
