@@ -213,6 +213,12 @@ protected:
 private:
     BOOL RegisterSimilarClass(const char* newName, CREATESTRUCT& cs, UINT iconId);
     BOOL CreateControlFont();
+    // The parts of OnCreate (MainFrmBars.cpp): every bar and the status bar created, the text
+    // style taken from the text style bar; the bars docked in their first places; the layout
+    // the user left restored. FALSE stops the frame's creation.
+    BOOL CreateBars();
+    BOOL DockBars();
+    BOOL RestoreBarLayout();
     void DockControlBarLeftOf(CControlBar* pBar, CControlBar* pLeftOf);
     void HandleDropDown(UINT buttonId, UINT menuId);
     CView* GetActiveDocView();
