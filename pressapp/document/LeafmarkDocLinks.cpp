@@ -56,7 +56,16 @@ void CLeafmarkDoc::MainFrameDocumentTitleChanged()
 }
 
 // The active child frame's view lets go of its active object.
-void CLeafmarkDoc::DeactivateActiveViewObject() {}
+void CLeafmarkDoc::DeactivateActiveViewObject()
+{
+    DEF_TRY("CLeafmarkDoc::DeactivateActiveViewObject")
+        CMDIFrameWnd* frame = GetMainFrame();
+        CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+        CLeafmarkView* view = child ? DYNAMIC_DOWNCAST(CLeafmarkView, child->GetActiveView()) : nullptr;
+        if (view)
+            view->DeactivateActiveObject();
+    DEF_CATCH_VOID
+}
 
 int CLeafmarkDoc::GetFirstViewActivePage()
 {
@@ -68,7 +77,15 @@ int CLeafmarkDoc::GetFirstViewActivePage()
 }
 
 // Every view follows the new program mode.
-void CLeafmarkDoc::NotifyViewsProgramModeChanged() {}
+void CLeafmarkDoc::NotifyViewsProgramModeChanged()
+{
+    DEF_TRY("CLeafmarkDoc::NotifyViewsProgramModeChanged")
+        POSITION pos = GetFirstViewPosition();
+        while (pos)
+            if (CLeafmarkView* view = DYNAMIC_DOWNCAST(CLeafmarkView, GetNextView(pos)))
+                view->ProgramModeChanged();
+    DEF_CATCH_VOID
+}
 
 void CLeafmarkDoc::NotifyViewsPrinterSettings()
 {

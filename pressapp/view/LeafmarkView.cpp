@@ -10,6 +10,11 @@ IMPLEMENT_DYNCREATE(CLeafmarkView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CLeafmarkView, CScrollView)
     ON_WM_CREATE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
     ON_COMMAND(ID_TOOLBAR_FIT_TO_WINDOW, OnToolbarFitToWindow)
     ON_COMMAND(ID_TOOLBAR_FORMVIEW, OnToolbarFormview)
     ON_UPDATE_COMMAND_UI(ID_TOOLBAR_FORMVIEW, OnUpdateToolbarFormview)
@@ -63,6 +68,7 @@ CLeafmarkView::~CLeafmarkView()
     DEF_TRY("CLeafmarkView::~CLeafmarkView")
         delete m_pContextMenu;
         m_pContextMenu = nullptr;
+        DeleteRefPoints(FALSE);
     DEF_CATCH_VOID
 }
 
@@ -386,7 +392,11 @@ int CLeafmarkView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CLeafmarkView::OnInitialUpdate()
 {
     DEF_TRY("CLeafmarkView::OnInitialUpdate")
+        m_CropTool.SetView(this);
+        m_CrossLineTool.SetWnd(this);
+        m_ConstRectTool.SetWnd(this);
         CScrollView::OnInitialUpdate();
+        SetTranspView(this);
         UpdatePrinterSettings();
         HDC screen = ::GetDC(nullptr);
         if (screen) {
@@ -396,6 +406,11 @@ void CLeafmarkView::OnInitialUpdate()
                 m_ScreenResolution = res;
         }
         ChildFrameUpdatePagesBar(GetPageCount());
+        CTranspObjectList* fields = GetDocument() ? GetDocument()->GetFieldObjectsList(m_nActivePage) : nullptr;
+        if (fields && !fields->IsEmpty())
+            ActivateObject(fields->GetHead());
+        else if (m_pObjectsList && !m_pObjectsList->IsEmpty())
+            ActivateObject(m_pObjectsList->GetHead());
         MainFrameOnNewDocumentOpened();
         FitImageToWindow();
         SetClassCursor(s_hClassCursor);
@@ -407,7 +422,7 @@ void CLeafmarkView::SetActivePage(int nPage)
     DEF_TRY("CLeafmarkView::SetActivePage")
         if (nPage < 0 || nPage >= GetPageCount())
             return;
-        m_pActiveObject = nullptr;
+        DeactivateActiveObject();
         m_nActivePage = nPage;
         m_pObjectsList = GetDocument()->GetObjectsList(nPage);
         UpdatePrinterSettings();
@@ -440,5 +455,33 @@ void CLeafmarkView::SetClassCursor(HCURSOR hCursor)
         // A class without a cursor would leave the pointer undefined over the view.
         if (GetSafeHwnd() && hCursor)
             ::SetClassLongPtrA(m_hWnd, GCLP_HCURSOR, (LONG_PTR)hCursor);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::SetTranspView(CLeafmarkView* pView)
+{
+    DEF_TRY("CLeafmarkView::SetTranspView")
+        CLeafmarkDoc* doc = GetDocument();
+        if (!doc)
+            return;
+        for (int page = 0; page < doc->GetPageCount(); ++page) {
+            CTranspObjectList* list = doc->GetObjectsList(page);
+            if (!list)
+                continue;
+            POSITION pos = list->GetHeadPosition();
+            while (pos)
+                if (CTranspBaseClass* object = list->GetNext(pos))
+                    object->SetParentView(pView);
+        }
+        CTranspBaseClass::SetUnitScale(doc->GetUnitScale());
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    DEF_TRY("CLeafmarkView::OnPrepareDC")
+        if (!m_CrossLineTool.IsHidden())
+            m_CrossLineTool.Kill();
+        CScrollView::OnPrepareDC(pDC, pInfo);
     DEF_CATCH_VOID
 }

@@ -28,7 +28,9 @@
 #include "RefPointTool.h"
 
 class CLeafmarkDoc;
+class CTranspText;
 class LBitmapList;
+struct TEXTSTYLE;
 
 // The application's printer metrics the page geometry is derived from, in printer pixels
 // (resolution in dots per inch, printable size in millimetres).
@@ -148,6 +150,87 @@ public:
     // unerased and empties it.
     void SetUnerasePreview(const CRect& rect) { m_UnerasePreview = rect; }
 
+    // Gives every object of every page this view and the document's unit scale.
+    void SetTranspView(CLeafmarkView* pView);
+    // Removes the cross-hair before any painting, so that no inverted line stays under it.
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+
+    // --- Mouse editing by program mode (client points) --------------------------------------
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    // The parts of the object modes: text, check mark, text field and the shapes.
+    void OnLButtonDownObject(UINT nFlags, CPoint point);
+    void OnMouseMoveObject(UINT nFlags, CPoint point);
+    void OnLButtonUpObject(UINT nFlags, CPoint point);
+    // FALSE when the client point lies in the page's band outside the printer's printable
+    // area; points off the page count as printable.
+    BOOL IsPrintableArea(int x, int y);
+
+    // --- Reference points (page pixels), at most two ----------------------------------------
+    // The point whose box holds the client point, or null.
+    CRefPointTool* GetRefPointFromPoint(int x, int y);
+    // Invalidates the box of the point, without erasing.
+    void RepaintRefPoint(CRefPointTool* pPoint);
+    // Deletes every reference point, invalidating their boxes when `bRepaint` is set.
+    void DeleteRefPoints(BOOL bRepaint);
+    int GetRefPointCount() const { return (int)m_RefPoints.size(); }
+    CRefPointTool* GetRefPoint(int i) const { return i >= 0 && i < GetRefPointCount() ? m_RefPoints[i].get() : nullptr; }
+    CCropTool& GetCropTool() { return m_CropTool; }
+
+    // --- Creating objects: every form names the object through the document, appends it to
+    // the active page's list and marks the document modified; `bActivate` makes it the
+    // active, focused object. Geometry in client pixels. Null when nothing was made. ---------
+    CTranspBaseClass* CreateTextBoxDefault(const char* text, CPoint point, BOOL bActivate);
+    CTranspBaseClass* CreateTextBox(const char* text, CPoint point, BOOL bActivate);
+    CTranspBaseClass* CreateTextBox(HGLOBAL hData, CPoint point, BOOL bActivate);
+    CTranspBaseClass* CreateRectangle(const CRect& rect, BOOL bActivate);
+    CTranspBaseClass* CreateRectangle2(HGLOBAL hData, CPoint point, BOOL bActivate);
+    CTranspBaseClass* CreateEllipse(const CRect& rect, BOOL bActivate);
+    CTranspBaseClass* CreateEllipse2(HGLOBAL hData, CPoint point, BOOL bActivate);
+    // `nRadius` is a length in client pixels.
+    CTranspBaseClass* CreateCircle(CPoint center, int nRadius, BOOL bActivate);
+    CTranspBaseClass* CreateCircle2(HGLOBAL hData, CPoint point, BOOL bActivate);
+    CTranspBaseClass* CreateLine(CPoint start, CPoint end, BOOL bActivate);
+    CTranspBaseClass* CreateLine2(HGLOBAL hData, CPoint point, BOOL bActivate);
+    // From the freehand tool's points.
+    CTranspBaseClass* CreateFreehand(BOOL bActivate);
+    CTranspBaseClass* CreateFreehand2(HGLOBAL hData, CPoint point, BOOL bActivate);
+    // A stroke through the polygon tool's corners.
+    CTranspBaseClass* CreatePolygon(BOOL bActivate);
+
+    // --- Activation and selection ------------------------------------------------------------
+    CTranspBaseClass* GetActiveObject() const { return m_pActiveObject; }
+    // Makes the object the active, focused one and shows its attributes in the bars; the
+    // previous active object is the caller's to deactivate first.
+    void ActivateObject(CTranspBaseClass* pObject);
+    // Takes the focus from the object; a new text box left empty is removed. Gives the object
+    // that stays active: null, or an empty text bound as a field.
+    CTranspBaseClass* DeactivateObject(CTranspBaseClass* pObject);
+    void DeactivateActiveObject();
+    // The program mode changed: leaves what the old mode was doing.
+    void ProgramModeChanged();
+    // The first object in drawing order whose box holds the client point, or null.
+    CTranspBaseClass* PtInObject(CPoint point);
+    // The first object whose alignment rectangle holds the client point, or null.
+    CTranspBaseClass* PtInObjectAlign(CPoint point);
+    void DeselectObjects();
+    // Selects every object whose alignment rectangle meets the client rectangle.
+    void SelectObjects(const CRect& rect);
+    int GetSelObjectsCount();
+    BOOL IsGroup();
+    // Moves every selected object by a delta in view pixels.
+    void MoveGroupBy(CPoint delta);
+    // With snap to grid on, the client point moves to the grid: x down to its grid column, y
+    // to the next grid row below. An axis whose step is below one unit is left alone.
+    void SnapToGrid(CPoint* pPoint);
+    void SnapObjectToGrid(CTranspBaseClass* pObject);
+    void SnapGroupToGrid();
+    // Shows the object's text style, or its line colour and width, in the bars.
+    void SetToolbarsState(CTranspBaseClass* pObject);
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
 
@@ -163,6 +246,16 @@ protected:
     virtual void MainFrameUpdateTools();
     virtual void MainFrameOnNewDocumentOpened();
     virtual void ChildFrameUpdatePagesBar(int nPageCount);
+    virtual BOOL MainFrameGetTextStyle(TEXTSTYLE& style);
+    virtual BOOL MainFrameGetLineColor(COLORREF& color);
+    virtual BOOL MainFrameGetLineWidth(int& width);
+    virtual int MainFrameGetEraseSize();
+    virtual BOOL MainFrameGetCheckPrintableArea();
+    virtual void MainFrameSetTextStyle(const TEXTSTYLE& style);
+    virtual void MainFrameSetLineColor(COLORREF color);
+    virtual void MainFrameSetLineWidth(int width);
+    // Tells the user that an object ended outside the printable area.
+    virtual void ShowOutsidePrintableArea();
     // The main frame's program mode, null before the main frame exists.
     static int* MainFrameProgramModePtr();
     // The page's image resolution, or FALSE when the page does not exist.
@@ -180,6 +273,32 @@ protected:
     void DrawGrid(CDC* pDC, const CRect& area);
     void DrawPrintableBand(CDC* pDC, const CRect& pageView);
     void PaintImage(CDC* pDC, LBitmapBase* pImage, const CRect& src, const CRect& dst);
+    void DrawRefPoints(CDC* pDC, const CRect& image);
+
+    // The program mode, 0 while there is no main frame.
+    int GetProgramMode() const { return m_pProgramMode ? *m_pProgramMode : 0; }
+    // A client point on the corner of its page pixel.
+    CPoint SnapToPage(CPoint point);
+    // The steps of the modes that are not object modes.
+    void SetBasePoint(CPoint point);
+    void SetRightBasePoint(CPoint point);
+    void EraseSquare(BOOL bErase);
+    void PreviewUnerase();
+    void PressRefPoint(CPoint point);
+    void SelectModeDown(UINT nFlags, CPoint point);
+    void SelectModeMove(UINT nFlags, CPoint point);
+    void SelectModeUp(UINT nFlags, CPoint point);
+    // Ends a polygon in progress without making a stroke of it.
+    void AbandonPolygon();
+    // Names, appends and activates a new object (the common steps of the Create family).
+    CTranspBaseClass* AddNewObject(CTranspBaseClass* pObject, BOOL bActivate, const TEXTSTYLE* pStyle,
+                                   BOOL bToolbars);
+    // The main frame's line colour and width; 0 for what it cannot tell.
+    void ReadLineAttributes(COLORREF& colour, int& width);
+    // A client point in document units.
+    CPoint ClientToUnit(CPoint point);
+    // A client length in document units along x, without the scroll position.
+    int ClientLengthToUnit(int length);
 
     int* m_pProgramMode;
     CTranspObjectList* m_pObjectsList;
@@ -209,11 +328,17 @@ protected:
     CSize m_PageExtent;
     CPoint m_PrintableOrigin;
     CSize m_PrintableSize;
+    // Select mode: a group of selected objects follows the mouse from this view point.
+    int m_bSelecting = 0;
+    CPoint m_SelectStart;
     CRect m_UnerasePreview;
     CRect m_PrevUnerasePreview;
     int m_bFormView;
 
     static HCURSOR s_hClassCursor;
+    // 0 while the view shows an object's text style in the bars: the bars' echo of it is
+    // not applied to the objects again.
+    static int s_bApplyTextStyle;
 
     DECLARE_MESSAGE_MAP()
 };

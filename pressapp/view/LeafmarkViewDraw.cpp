@@ -1,7 +1,8 @@
 // CLeafmarkView: painting the active page on the screen.
 //
 // Order of a paint: erased areas and page image, white page outside the image, grid dots,
-// overlay objects, then the band outside the printer's printable area. Only the update
+// overlay objects, reference points, the crop frame, then the band outside the printer's
+// printable area. Only the update
 // rectangle, widened to whole zoomed pixels, is drawn.
 #include "LeafmarkView.h"
 #include <algorithm>
@@ -166,6 +167,12 @@ void CLeafmarkView::DrawScreen(CDC* pDC, const CRect& rcUpdate)
             pDC->SelectClipRgn(&pageRgn);
         }
         DrawObjects(target, update);
+        DrawRefPoints(target, image);
+        if (!m_CropTool.IsEmpty()) {
+            CRect crop = m_CropTool.GetCropRect();
+            PageToView(&crop);
+            CCropTool::Draw(target, crop);
+        }
         DrawPrintableBand(target, pageView);
         target->SelectClipRgn(nullptr);
 

@@ -5,7 +5,9 @@
 #include "Leafmark.h"
 #include "MainFrm.h"
 #include "ChildFrm.h"
+#include "MyProcs.h"
 #include "UtilFn.h"
+#include "resource.h"
 
 namespace {
 
@@ -92,4 +94,60 @@ void CLeafmarkView::ChildFrameUpdatePagesBar(int nPageCount)
 {
     if (CChildFrame* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
         frame->UpdatePagesBar(nPageCount);
+}
+
+BOOL CLeafmarkView::MainFrameGetTextStyle(TEXTSTYLE& style)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return FALSE;
+    style = frame->GetTextStyle();
+    return TRUE;
+}
+
+BOOL CLeafmarkView::MainFrameGetLineColor(COLORREF& color)
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->GetLineColor(color) : FALSE;
+}
+
+BOOL CLeafmarkView::MainFrameGetLineWidth(int& width)
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->GetLineWidth(width) : FALSE;
+}
+
+int CLeafmarkView::MainFrameGetEraseSize()
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->GetEraseSize() : 0;
+}
+
+BOOL CLeafmarkView::MainFrameGetCheckPrintableArea()
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->GetCheckPrintableArea() : FALSE;
+}
+
+void CLeafmarkView::MainFrameSetTextStyle(const TEXTSTYLE& style)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SetTextStyle(style);
+}
+
+void CLeafmarkView::MainFrameSetLineColor(COLORREF color)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SetLineColor(color);
+}
+
+void CLeafmarkView::MainFrameSetLineWidth(int width)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SetLineWidth(width);
+}
+
+void CLeafmarkView::ShowOutsidePrintableArea()
+{
+    InformationBox(IDP_OUTSIDE_PRINTABLE_AREA);
 }

@@ -33,36 +33,6 @@ COLORREF Inverted(COLORREF c)
     return ~c & 0xFFFFFF;
 }
 
-// The client area of a window as 32-bit pixels.
-struct Shot {
-    int cx = 0, cy = 0;
-    std::vector<DWORD> bits;
-    COLORREF At(int x, int y) const
-    {
-        DWORD v = bits[y * cx + x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-    bool operator==(const Shot& o) const { return cx == o.cx && cy == o.cy && bits == o.bits; }
-    // The smallest rectangle holding every pixel that differs from `o`; empty when none does.
-    CRect Changed(const Shot& o) const
-    {
-        CRect r(0, 0, 0, 0);
-        bool any = false;
-        for (int y = 0; y < cy; ++y)
-            for (int x = 0; x < cx; ++x)
-                if (bits[y * cx + x] != o.bits[y * cx + x]) {
-                    if (!any)
-                        r.SetRect(x, y, x + 1, y + 1);
-                    r.left = std::min<LONG>(r.left, x);
-                    r.top = std::min<LONG>(r.top, y);
-                    r.right = std::max<LONG>(r.right, x + 1);
-                    r.bottom = std::max<LONG>(r.bottom, y + 1);
-                    any = true;
-                }
-        return r;
-    }
-};
-
 // A pixel of a figure: whether drawing the figure inverts it.
 struct Pixel {
     int x, y;
@@ -81,47 +51,6 @@ protected:
         Settle();
         m_base = Take();
         ASSERT_GT(m_base.cx, 0);
-    }
-    // Paints whatever is pending, so that nothing repaints under the figures.
-    void Settle()
-    {
-        m_frame->UpdateWindow();
-        m_view->UpdateWindow();
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        m_view->UpdateWindow();
-    }
-    Shot Take()
-    {
-        Shot s;
-        CRect client;
-        m_view->GetClientRect(&client);
-        s.cx = client.Width();
-        s.cy = client.Height();
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = s.cx;
-        info.bmiHeader.biHeight = -s.cy;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        HDC window = ::GetDC(m_view->m_hWnd);
-        HDC mem = ::CreateCompatibleDC(window);
-        DWORD* bits = nullptr;
-        HBITMAP bmp = ::CreateDIBSection(mem, &info, DIB_RGB_COLORS, (void**)&bits, nullptr, 0);
-        HGDIOBJ old = ::SelectObject(mem, bmp);
-        ::BitBlt(mem, 0, 0, s.cx, s.cy, window, 0, 0, SRCCOPY);
-        ::GdiFlush();
-        s.bits.assign(bits, bits + s.cx * s.cy);
-        for (auto& v : s.bits)
-            v &= 0xFFFFFF;
-        ::SelectObject(mem, old);
-        ::DeleteObject(bmp);
-        ::DeleteDC(mem);
-        ::ReleaseDC(m_view->m_hWnd, window);
-        return s;
     }
     // Each pixel of the table is inverted against the base picture or equal to it.
     void ExpectFigure(const std::vector<Pixel>& pixels, CPoint offset, const char* label)

@@ -1,4 +1,6 @@
 #include "ViewFixture.h"
+#include <cstring>
+#include "TextStyle.h"
 
 IMPLEMENT_DYNCREATE(TestView, CLeafmarkView)
 
@@ -7,6 +9,24 @@ BOOL TestView::s_snap = FALSE;
 CSize TestView::s_grid(0, 0);
 std::vector<int> TestView::s_list;
 int TestView::s_selIndex = -1;
+int TestView::s_mode = 8;
+COLORREF TestView::s_lineColour = RGB(255, 0, 0);
+int TestView::s_lineWidth = 0;
+int TestView::s_eraseSize = 5;
+BOOL TestView::s_checkPrintable = FALSE;
+int TestView::s_outsideShown = 0;
+
+// Arial 12 points in black, as the text-style bar starts.
+BOOL TestView::MainFrameGetTextStyle(TEXTSTYLE& style)
+{
+    style = TEXTSTYLE();
+    strcpy(style.logFont.lfFaceName, "Arial");
+    style.pointSize = 12;
+    style.logFont.lfHeight = -120;
+    style.logFont.lfWeight = FW_NORMAL;
+    style.color = RGB(0, 0, 0);
+    return TRUE;
+}
 
 void ViewTest::SetUp()
 {
@@ -17,6 +37,12 @@ void ViewTest::SetUp()
     TestView::s_grid = CSize(0, 0);
     TestView::s_list.clear();
     TestView::s_selIndex = -1;
+    TestView::s_mode = 8;
+    TestView::s_lineColour = RGB(255, 0, 0);
+    TestView::s_lineWidth = 0;
+    TestView::s_eraseSize = 5;
+    TestView::s_checkPrintable = FALSE;
+    TestView::s_outsideShown = 0;
 }
 
 void ViewTest::TearDown()
@@ -64,4 +90,46 @@ CSize ViewTest::Client() const
     CRect r;
     m_view->GetClientRect(&r);
     return r.Size();
+}
+
+void ViewTest::Settle()
+{
+    m_frame->UpdateWindow();
+    m_view->UpdateWindow();
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    m_view->UpdateWindow();
+}
+
+Shot ViewTest::Take()
+{
+    Shot s;
+    CRect client;
+    m_view->GetClientRect(&client);
+    s.cx = client.Width();
+    s.cy = client.Height();
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = s.cx;
+    info.bmiHeader.biHeight = -s.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    HDC window = ::GetDC(m_view->m_hWnd);
+    HDC mem = ::CreateCompatibleDC(window);
+    DWORD* bits = nullptr;
+    HBITMAP bmp = ::CreateDIBSection(mem, &info, DIB_RGB_COLORS, (void**)&bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    ::BitBlt(mem, 0, 0, s.cx, s.cy, window, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    s.bits.assign(bits, bits + s.cx * s.cy);
+    for (auto& v : s.bits)
+        v &= 0xFFFFFF;
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(m_view->m_hWnd, window);
+    return s;
 }

@@ -1,6 +1,7 @@
 // Test helpers for the page view: a view whose neighbours (printer, main frame) are stand-ins
 // the test sets, shown in a hidden frame over a document made on the spot.
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include <gtest/gtest.h>
@@ -16,7 +17,14 @@ public:
     static CSize s_grid;
     static std::vector<int> s_list;    // the last list handed to the zoom combo
     static int s_selIndex;             // the zoom combo's selection
+    static int s_mode;                 // the program mode the view reads
+    static COLORREF s_lineColour;
+    static int s_lineWidth;            // document units
+    static int s_eraseSize;            // page pixels
+    static BOOL s_checkPrintable;
+    static int s_outsideShown;         // how often the outside-printable message was shown
 
+    TestView() { m_pProgramMode = &s_mode; }
     void SetScreenResolution(CSize res) { m_ScreenResolution = res; }
     using CLeafmarkView::GetDrawArea;
 
@@ -39,6 +47,64 @@ protected:
     }
     void MainFrameSetViewScaleSelIndex(int index) override { s_selIndex = index; }
     int MainFrameGetViewScaleSelIndex() override { return s_selIndex; }
+    BOOL MainFrameGetTextStyle(TEXTSTYLE& style) override;
+    BOOL MainFrameGetLineColor(COLORREF& color) override
+    {
+        color = s_lineColour;
+        return TRUE;
+    }
+    BOOL MainFrameGetLineWidth(int& width) override
+    {
+        width = s_lineWidth;
+        return TRUE;
+    }
+    int MainFrameGetEraseSize() override { return s_eraseSize; }
+    BOOL MainFrameGetCheckPrintableArea() override { return s_checkPrintable; }
+    void MainFrameSetTextStyle(const TEXTSTYLE&) override {}
+    void MainFrameSetLineColor(COLORREF) override {}
+    void MainFrameSetLineWidth(int) override {}
+    void ShowOutsidePrintableArea() override { ++s_outsideShown; }
+};
+
+// The client area of a window as 32-bit pixels.
+struct Shot {
+    int cx = 0, cy = 0;
+    std::vector<DWORD> bits;
+    COLORREF At(int x, int y) const
+    {
+        DWORD v = bits[y * cx + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    bool operator==(const Shot& o) const { return cx == o.cx && cy == o.cy && bits == o.bits; }
+    // The smallest rectangle holding every pixel that differs from `o`; empty when none does.
+    CRect Changed(const Shot& o) const
+    {
+        return Bounds([&](int i) { return bits[i] != o.bits[i]; });
+    }
+    // The smallest rectangle holding every pixel of the colour; empty when there is none.
+    CRect Bounds(COLORREF colour) const
+    {
+        DWORD want = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+        return Bounds([&](int i) { return bits[i] == want; });
+    }
+    template <class Pred>
+    CRect Bounds(Pred pred) const
+    {
+        CRect r(0, 0, 0, 0);
+        bool any = false;
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x)
+                if (pred(y * cx + x)) {
+                    if (!any)
+                        r.SetRect(x, y, x + 1, y + 1);
+                    r.left = std::min<LONG>(r.left, x);
+                    r.top = std::min<LONG>(r.top, y);
+                    r.right = std::max<LONG>(r.right, x + 1);
+                    r.bottom = std::max<LONG>(r.bottom, y + 1);
+                    any = true;
+                }
+        return r;
+    }
 };
 
 class ViewTest : public ::testing::Test {
@@ -54,6 +120,10 @@ protected:
               COLORREF colour = RGB(0, 0, 255));
     // The view's client size.
     CSize Client() const;
+    // Paints whatever is pending, so that nothing repaints under what the test draws.
+    void Settle();
+    // The view's client area as it is on the screen.
+    Shot Take();
 
     ResourceLibrary m_resources;
     std::unique_ptr<CLeafmarkDoc> m_doc;
