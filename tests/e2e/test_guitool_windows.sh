@@ -92,10 +92,28 @@ e2e_assert_eq "$(od -An -tx1 "$E2E_TMP/clip.bin" | tr -d ' \n')" "0102fe" "clipb
 out=$(gt clipboard-formats)
 e2e_assert_match "$(e2e_fields name <<<"$out" | tr '\n' '|')" "(^|\|)$FORMAT\|" "clipboard-formats lists the registered format"
 
+# Mouse messages at client points, with the key flags a real mouse gives (MK_LBUTTON 1,
+# MK_RBUTTON 2, MK_CONTROL 8); each is answered before the command ends.
+title() { gt get-text --hwnd "$hwnd" | e2e_field text; }
+gt mouse-press --hwnd "$hwnd" --x 30 --y 40 >/dev/null
+e2e_assert_eq "$(title)" "mouse 513 30 40 1" "mouse-press"
+gt mouse-move --hwnd "$hwnd" --x 35 --y 45 --held >/dev/null
+e2e_assert_eq "$(title)" "mouse 512 35 45 1" "mouse-move with the button held"
+gt mouse-release --hwnd "$hwnd" --x 36 --y 46 >/dev/null
+e2e_assert_eq "$(title)" "mouse 514 36 46 0" "mouse-release"
+gt mouse-dblclick --hwnd "$hwnd" --x 5 --y 6 --ctrl >/dev/null
+e2e_assert_eq "$(title)" "mouse 515 5 6 9" "mouse-dblclick with Ctrl"
+gt mouse-press --hwnd "$hwnd" --x 7 --y 8 --right >/dev/null
+e2e_assert_eq "$(title)" "mouse 516 7 8 2" "right button press"
+
 # A screenshot of the window, as big as the window.
 shot="$E2E_TMP/fixture.bmp"
 gt screenshot --hwnd "$hwnd" --out "$(e2e_winpath "$E2E_TMP")\\fixture.bmp" >/dev/null
 e2e_assert_eq "$(identify -format '%w %h' "$shot" 2>&1)" "320 240" "screenshot size"
+client=$(gt screenshot --hwnd "$hwnd" --client --out "$(e2e_winpath "$E2E_TMP")\\client.bmp")
+e2e_assert_eq "$(e2e_field width <<<"$client") $(e2e_field height <<<"$client")" \
+  "$(identify -format '%w %h' "$E2E_TMP/client.bmp" 2>&1)" "a client-area screenshot"
+e2e_assert_ok "the client area is narrower than the window" test "$(e2e_field width <<<"$client")" -lt 320
 
 # Closing: the process ends with the code it chose.
 e2e_assert_ok "close" gt close --class GuitoolFixture --image guitool_fixture.exe

@@ -7,7 +7,8 @@
 // is answered; --register registers a clipboard format; --exit sets the exit code of a normal close.
 // The main window (class "GuitoolFixture", icon 128) holds a static (100), an edit (101), a button
 // "Show &box" (102, opens a message box and puts its answer into the title), a combo box (103)
-// and reacts to WM_USER+6 and Ctrl+L by changing its title; WM_USER+7 fills the clipboard.
+// and reacts to WM_USER+6 and Ctrl+L by changing its title; WM_USER+7 fills the clipboard. Left
+// and right button messages and mouse moves put "mouse MESSAGE X Y KEYS" into the title.
 #include <windows.h>
 
 #include <cstdio>
@@ -71,6 +72,18 @@ LRESULT CALLBACK FixtureProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
         char title[128];
         snprintf(title, sizeof title, "Guitool fixture: message %lld %lld", static_cast<long long>(wparam),
                  static_cast<long long>(lparam));
+        SetWindowTextA(hwnd, title);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    {
+        char title[128];
+        snprintf(title, sizeof title, "mouse %u %d %d %u", msg, static_cast<short>(LOWORD(lparam)),
+                 static_cast<short>(HIWORD(lparam)), static_cast<unsigned>(wparam));
         SetWindowTextA(hwnd, title);
         return 0;
     }

@@ -27,7 +27,8 @@ const char kUsage[] =
     "  press (--button ID | --text T)        send-command --id N [--wait]\n"
     "  post-message --msg N|WM_USER+N [--wparam W] [--lparam L]\n"
     "  send-keys --keys KEYS [--direct]      close\n"
-    "  screenshot [--hwnd H | window options] [--print] --out FILE.bmp\n"
+    "  mouse-press | mouse-move | mouse-release | mouse-dblclick --x X --y Y [--right] [--held] [--ctrl]\n"
+    "  screenshot [--hwnd H | window options] [--print | --client] --out FILE.bmp\n"
     "processes:\n"
     "  run [--timeout ms] [--expect N] [--fail-on-msgbox] -- exe args...\n"
     "  wait-exit (--pid P | --image exe) [--timeout ms] [--fail-on-msgbox]\n"
@@ -41,7 +42,8 @@ const char kUsage[] =
     "  hold-desktop [--timeout ms]   (keeps Wine's desktop process alive while it runs)\n";
 
 // Flags are options that take no value.
-const std::vector<std::string> kFlags = {"all", "visible", "fail-on-msgbox", "wait", "direct", "print"};
+const std::vector<std::string> kFlags = {"all", "visible", "fail-on-msgbox", "wait", "direct", "print",
+                                         "right", "held", "ctrl", "client"};
 
 std::string ClassOf(HWND hwnd) {
     char name[256] = "";
@@ -720,6 +722,32 @@ int CmdSendKeys(const Args& args) {
     return kOk;
 }
 
+// A mouse message at a client point of the window, sent and answered before the command ends (so
+// that the next command sees its effect). The key-state flags are those a real mouse would give:
+// the pressed button on a press, the held button (--held) on a move, none on a release.
+int SendMouse(const Args& args, UINT leftMsg, UINT rightMsg, bool buttonDown) {
+    HWND hwnd = nullptr;
+    if (int rc = TargetWindow(args, hwnd)) return rc;
+    long long x = 0, y = 0;
+    if (!args.GetNumber("x", x) || !args.GetNumber("y", y)) return ErrorOut("mouse commands need --x X --y Y");
+    bool right = args.Has("right");
+    WPARAM keys = 0;
+    if (buttonDown) keys |= right ? MK_RBUTTON : MK_LBUTTON;
+    if (args.Has("ctrl")) keys |= MK_CONTROL;
+    UINT msg = right ? rightMsg : leftMsg;
+    LPARAM at = MAKELPARAM(static_cast<short>(x), static_cast<short>(y));
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutA(hwnd, msg, keys, at, SMTO_ABORTIFHUNG, args.TimeoutMs(), &ignored))
+        return Fail("the window does not take the mouse message: " + LastErrorText(GetLastError()));
+    PrintField("sent", static_cast<long long>(msg));
+    return kOk;
+}
+
+int CmdMousePress(const Args& args) { return SendMouse(args, WM_LBUTTONDOWN, WM_RBUTTONDOWN, true); }
+int CmdMouseMove(const Args& args) { return SendMouse(args, WM_MOUSEMOVE, WM_MOUSEMOVE, args.Has("held")); }
+int CmdMouseRelease(const Args& args) { return SendMouse(args, WM_LBUTTONUP, WM_RBUTTONUP, false); }
+int CmdMouseDblClick(const Args& args) { return SendMouse(args, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, true); }
+
 // Wine runs the desktop in a process of its own (explorer.exe /desktop), which ends soon after its
 // last client and is started again by the next one, inheriting that program's stderr. A test
 // runner that waits for the end of such a pipe then waits for the desktop process. A session keeps
@@ -751,7 +779,9 @@ const Command kCommands[] = {
     {"short-path", CmdShortPath},       {"clipboard-formats", CmdClipboardFormats},
     {"clipboard-get", CmdClipboardGet}, {"format-registered", CmdFormatRegistered},
     {"format-forget", CmdFormatForget}, {"res-icon", CmdResourceIcon},
-    {"hold-desktop", CmdHoldDesktop},
+    {"hold-desktop", CmdHoldDesktop},   {"mouse-press", CmdMousePress},
+    {"mouse-move", CmdMouseMove},       {"mouse-release", CmdMouseRelease},
+    {"mouse-dblclick", CmdMouseDblClick},
 };
 
 }  // namespace

@@ -524,6 +524,13 @@ int CmdScreenshot(const Args& args) {
     if (args.Has("hwnd") || args.Has("class") || args.Has("title") || args.Has("title-contains") || args.Has("image")) {
         if (int rc = TargetWindow(args, hwnd)) return rc;
         GetWindowRect(hwnd, &rect);
+        if (args.Has("client")) {
+            // Only the client area: its pixel (x, y) is the window's client point (x, y).
+            POINT origin = {0, 0};
+            GetClientRect(hwnd, &rect);
+            ClientToScreen(hwnd, &origin);
+            OffsetRect(&rect, origin.x, origin.y);
+        }
     }
     int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) return Fail("the window has no area to capture");
