@@ -5,6 +5,7 @@
 #include "ObjectData.h"
 #include "ShelfFile.h"
 #include "TranspBaseClass.h"
+#include "TranspImage.h"
 #include "UtilFn.h"
 #include "lbitmap.h"
 #include "resource.h"
@@ -57,21 +58,6 @@ size_t BlockLength(HGLOBAL hData)
     if (size < OBJECTDATA_HEAD_SIZE || (SIZE_T)size > allocated)
         return 0;
     return (size_t)size;
-}
-
-HGLOBAL NewBlock(const void* bytes, size_t length)
-{
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length);
-    if (!h)
-        return nullptr;
-    void* p = ::GlobalLock(h);
-    if (!p) {
-        ::GlobalFree(h);
-        return nullptr;
-    }
-    memcpy(p, bytes, length);
-    ::GlobalUnlock(h);
-    return h;
 }
 
 void ShowShelfMessage(UINT id, const CString& path)
@@ -295,21 +281,7 @@ BOOL CCollectionBar::AddItem(HGLOBAL hData, const char* label)
 BOOL CCollectionBar::AddDIB(HGLOBAL hDib)
 {
     DEF_TRY("CCollectionBar::AddDIB")
-        if (!hDib)
-            return FALSE;
-        SIZE_T size = ::GlobalSize(hDib);
-        const uint8_t* p = (const uint8_t*)::GlobalLock(hDib);
-        if (!p)
-            return FALSE;
-        OBJECTDATAFIELDS fields;
-        fields.kind = OBJKIND_IMAGE;
-        fields.unitScale = CTranspBaseClass::GetUnitScale();
-        fields.dib.assign(p, p + size);
-        ::GlobalUnlock(hDib);
-        std::vector<uint8_t> block = EncodeObjectData(fields);
-        if (block.empty())
-            return FALSE;
-        HGLOBAL h = NewBlock(block.data(), block.size());
+        HGLOBAL h = CTranspImage::GetObjectHandle(hDib);
         return h ? AddItem(h) : FALSE;
     DEF_CATCH(FALSE)
 }
@@ -416,7 +388,7 @@ void CCollectionBar::LoadCollection()
         std::vector<SHELFENTRY> entries;
         bool whole = ReadWholeFile(m_strShelfFile, bytes) && ReadShelfFile(bytes.data(), bytes.size(), entries);
         for (const SHELFENTRY& e : entries) {
-            HGLOBAL h = NewBlock(e.block.data(), e.block.size());
+            HGLOBAL h = GetGlobalBytes(e.block.data(), e.block.size());
             if (!h) {
                 whole = false;
                 break;
@@ -480,7 +452,7 @@ BOOL CCollectionBar::OfferItem(int index, COleDataSource& source)
         const void* p = ::GlobalLock(h);
         if (!p)
             return FALSE;
-        HGLOBAL copy = NewBlock(p, length);
+        HGLOBAL copy = GetGlobalBytes(p, length);
         ::GlobalUnlock(h);
         if (!copy)
             return FALSE;

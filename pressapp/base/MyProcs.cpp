@@ -416,6 +416,24 @@ HGLOBAL GetGlobalText(const char* text)
     DEF_CATCH(nullptr)
 }
 
+HGLOBAL GetGlobalBytes(const void* bytes, size_t length)
+{
+    DEF_TRY("GetGlobalBytes")
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length);
+        if (!memory)
+            return nullptr;
+        void* p = GlobalLock(memory);
+        if (!p) {
+            GlobalFree(memory);
+            return nullptr;
+        }
+        if (length && bytes)
+            memcpy(p, bytes, length);
+        GlobalUnlock(memory);
+        return memory;
+    DEF_CATCH(nullptr)
+}
+
 void ProcessMessages()
 {
     DEF_TRY("ProcessMessages")

@@ -525,16 +525,7 @@ HGLOBAL CTranspBaseClass::MakeObData(OBJECTDATAFIELDS& fields)
         std::vector<uint8_t> bytes = EncodeObjectData(fields);
         if (bytes.empty())
             return nullptr;
-        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
-        void* p = block ? ::GlobalLock(block) : nullptr;
-        if (!p) {
-            if (block)
-                ::GlobalFree(block);
-            return nullptr;
-        }
-        std::memcpy(p, bytes.data(), bytes.size());
-        ::GlobalUnlock(block);
-        return block;
+        return GetGlobalBytes(bytes.data(), bytes.size());
     DEF_CATCH(nullptr)
 }
 

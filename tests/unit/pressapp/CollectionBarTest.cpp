@@ -12,6 +12,7 @@
 #include "ObjectData.h"
 #include "ShelfFile.h"
 #include "TranspBaseClass.h"
+#include "TranspImage.h"
 #include "resource.h"
 
 namespace {
@@ -521,6 +522,14 @@ TEST_F(ShelfTest, ImageFilesBecomePictures)
     ASSERT_GE(picture.dib.size(), sizeof header);
     memcpy(&header, picture.dib.data(), sizeof header);
     EXPECT_EQ(8, header.biWidth);   // the one page written is 8 pixels wide
+    EXPECT_EQ(0, picture.rect.left | picture.rect.top | picture.rect.right | picture.rect.bottom)
+        << "an empty frame: a picture made from the entry takes the image's size";
+    CTranspImage fromShelf(nullptr, 0);
+    ASSERT_TRUE(fromShelf.Create(bar->GetItemBlock(0), 100, 200));
+    CRect frame;
+    fromShelf.GetAlignRect(&frame);
+    EXPECT_EQ(CRect(100, 200, 108, 204), frame);
+    EXPECT_EQ(8, fromShelf.Bitmap().GetWidth());
     bar->FreeAllListItems();
     bar->DestroyWindow();
 }

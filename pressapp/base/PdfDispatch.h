@@ -1,0 +1,32 @@
+// Late-bound calls on the PDF component's dispatch interface (ikpdf.dll): members are reached
+// by their identifiers only (the component has no type library and knows no names). Each call
+// gives the component's HRESULT; a failed call leaves the outputs as they were.
+#pragma once
+#include <windows.h>
+#include <oleauto.h>
+
+// Identifiers the overlay objects and the PDF output use.
+enum : DISPID {
+    PDFID_RESOLUTION = 0x24,     // G I4: the page context's LOGPIXELSX
+    PDFID_PAGE_DC = 0x04,        // G I4: the current page's device context
+    PDFID_PAGE_WIDTH = 0x3F,     // P/G I4, resolution units
+    PDFID_PAGE_HEIGHT = 0x39,    // P/G I4, resolution units
+    PDFID_PATH = 0x08,           // P BSTR
+    PDFID_BEGIN = 0x2E,          // M
+    PDFID_NEXT_PAGE = 0x37,      // M
+    PDFID_END = 0x35,            // M
+    PDFID_CHECKBOX = 0x48,       // M (name, left, top, right, bottom) -> I4
+    PDFID_CHECKBOX_STATE = 0xCC  // P BOOL: the check box created last
+};
+
+// Property get of an I4 (or anything VariantChangeType turns into one).
+HRESULT PdfGetI4(IDispatch* pDisp, DISPID id, long& value);
+HRESULT PdfPutI4(IDispatch* pDisp, DISPID id, long value);
+HRESULT PdfPutBool(IDispatch* pDisp, DISPID id, BOOL value);
+HRESULT PdfPutString(IDispatch* pDisp, DISPID id, const char* text);
+// A method call with `count` arguments in their natural order; the arguments stay the
+// caller's. `pResult` (may be null) receives the result, to be cleared by the caller.
+HRESULT PdfCall(IDispatch* pDisp, DISPID id, VARIANT* args, UINT count, VARIANT* pResult = nullptr);
+// A VARIANT holding a new BSTR of `text` (ANSI code page), owned by the caller (VariantClear).
+VARIANT PdfString(const char* text);
+VARIANT PdfI4(long value);
