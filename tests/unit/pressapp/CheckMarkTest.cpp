@@ -3,6 +3,7 @@
 // record and record cell.
 #include <cstring>
 #include "ArchiveBytes.h"
+#include "MainFrameFixture.h"
 #include "ShapeFixture.h"
 #include "TranspCheckMark.h"
 #include "Variant.h"
@@ -452,6 +453,41 @@ TEST_F(CheckMarkTest, RecordCellHoldsTheState)
     null.SetNull();
     mark.LoadFieldValue(null);
     EXPECT_EQ(0, mark.IsChecked()) << "a NULL cell reads as unchecked";
+}
+
+}  // namespace
+
+namespace {
+
+// The main frame's PDF option decides between a check-box field and the printed tick. With a
+// driver that answers nothing the field cannot be made, so the page stays blank when the
+// option is on and shows the tick when it is off.
+class CheckMarkOptionTest : public MainFrameFixture {
+protected:
+    CheckMarkOptionTest() : MainFrameFixture("CheckMarkOptionTest") {}
+};
+
+TEST_F(CheckMarkOptionTest, PdfOptionChoosesTheFieldOrTheTick)
+{
+    for (int option : {0, 1}) {
+        m_frame->GetPDFOptions()->field[13] = option;
+        CTranspCheckMark mark(nullptr, CRect(10000, 10000, 40000, 40000), RGB(255, 0, 0), 0, 0);
+        HDC screen = ::GetDC(nullptr);
+        HDC mem = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 60, 60);
+        ::ReleaseDC(nullptr, screen);
+        HGDIOBJ old = ::SelectObject(mem, bitmap);
+        ::PatBlt(mem, 0, 0, 60, 60, WHITENESS);
+        mark.DrawOnPDFPage(CDC::FromHandle(mem), nullptr, CSize(300, 300));
+        int red = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                red += ::GetPixel(mem, x, y) == RGB(255, 0, 0);
+        EXPECT_EQ(option == 0, red > 0) << "option " << option;
+        ::SelectObject(mem, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(mem);
+    }
 }
 
 }  // namespace

@@ -134,6 +134,20 @@ TEST_F(PictureTest, SizeIsOneImagePixelPerPagePixel)
         TearDown();
     }
 
+    // Every kind of file the imaging layer reads.
+    OpenImagePage(100, 1);
+    const struct {
+        const char* name;
+        int format;
+    } files[] = {{"p.png", FILE_PNG}, {"p.jpg", FILE_JPEG}, {"p.tif", FILE_TIF}, {"p.pcx", FILE_PCX}, {"p.bmp", FILE_BMP}};
+    for (const auto& f : files) {
+        ASSERT_EQ(SUCCESS, bitmap.Save(folder.Path(f.name).c_str(), f.format, 24, 2)) << f.name;
+        CTranspImage picture(m_view, 0);
+        EXPECT_TRUE(picture.Create(folder.Path(f.name).c_str(), 3000, 4000)) << f.name;
+        EXPECT_EQ(CRect(3000, 4000, 103000, 54000), Frame(&picture)) << f.name;
+    }
+    TearDown();
+
     CTranspImage missing(nullptr, 0);
     EXPECT_FALSE(missing.Create(folder.Path("none.bmp").c_str(), 0, 0));
     EXPECT_FALSE(missing.CreateDib(nullptr, 0, 0));
