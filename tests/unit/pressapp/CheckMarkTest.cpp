@@ -455,6 +455,29 @@ TEST_F(CheckMarkTest, RecordCellHoldsTheState)
     EXPECT_EQ(0, mark.IsChecked()) << "a NULL cell reads as unchecked";
 }
 
+TEST_F(CheckMarkTest, DocumentRecordsKeepEachRecordsState)
+{
+    auto doc = NewDocument();
+    auto* mark = new CTranspCheckMark(nullptr, kBox, 0, 0, 0);
+    mark->SetObjectName(doc->GetUniqueObjectName(mark, TRUE));
+    ASSERT_TRUE(doc->AddObjectToList(mark));
+    doc->AddDBField(mark, 0);
+    int records[2];
+    for (int state : {0, 1}) {
+        records[state] = doc->AddRecord();
+        doc->SetCurRecord(records[state]);
+        mark->SetCheck(state);
+        doc->DoFieldsExchange(TRUE);
+    }
+    ASSERT_NE(records[0], records[1]);
+    for (int state : {0, 1, 0}) {
+        doc->SetCurRecord(records[state]);
+        doc->DoFieldsExchange(FALSE);
+        EXPECT_EQ(state, mark->IsChecked()) << state;
+    }
+    EXPECT_EQ("CheckMark0", std::string(mark->GetObjectName()));
+}
+
 }  // namespace
 
 namespace {
