@@ -193,7 +193,10 @@ BOOL CTranspCheckMark::OnLButtonDown(UINT nFlags, CPoint point)
 BOOL CTranspCheckMark::OnMouseMove(UINT nFlags, CPoint point)
 {
     DEF_TRY("CTranspCheckMark::OnMouseMove")
-        s_bClick = FALSE;
+        // Windows also reports the mouse where it already was (after a change of capture, or
+        // of the window under it): only a move to another point makes the press a drag.
+        if (!m_bTracking || point != m_ptLastMouse)
+            s_bClick = FALSE;
         return CTranspGraphClass::OnMouseMove(nFlags, point);
     DEF_CATCH(FALSE)
 }

@@ -255,7 +255,8 @@ TEST_F(CheckMarkTest, ClickAndSpaceToggleAndUndoRestoresTheState)
 
     const struct {
         const char* what;
-        int action;     // 0 click, 1 space, 2 other key, 3 click with a move back to the start
+        int action;     // 0 click, 1 space, 2 other key, 3 click with a move back to the start,
+                        // 4 click with a report of the mouse where it is
         int checked;
         int steps;
         BOOL modified;
@@ -265,6 +266,7 @@ TEST_F(CheckMarkTest, ClickAndSpaceToggleAndUndoRestoresTheState)
         {"space", 1, 0, 3, TRUE},
         {"other key", 2, 0, 3, FALSE},
         {"press, move away and back", 3, 0, 4, TRUE},
+        {"press, mouse reported in place", 4, 1, 5, TRUE},
     };
     for (const auto& s : steps) {
         m_doc->SetModifiedFlag(FALSE);
@@ -285,6 +287,11 @@ TEST_F(CheckMarkTest, ClickAndSpaceToggleAndUndoRestoresTheState)
             mark->OnMouseMove(MK_LBUTTON, CPoint(25, 25));
             mark->OnLButtonUp(0, CPoint(25, 25));
             break;
+        case 4:
+            mark->OnLButtonDown(MK_LBUTTON, CPoint(25, 25));
+            mark->OnMouseMove(MK_LBUTTON, CPoint(25, 25));
+            mark->OnLButtonUp(0, CPoint(25, 25));
+            break;
         }
         EXPECT_EQ(s.checked, mark->IsChecked()) << s.what;
         EXPECT_EQ(s.steps, mark->GetUndoCount()) << s.what;
@@ -292,22 +299,22 @@ TEST_F(CheckMarkTest, ClickAndSpaceToggleAndUndoRestoresTheState)
         EXPECT_EQ(kBox, Frame(mark)) << s.what;
     }
 
-    // The steps hold the state after the first drawing, the two clicks and the last press:
-    // 1, 0, 1, 0. Undo walks back through the states; the box stays where it is.
+    // The steps hold the state after the first drawing, the two clicks and the last two
+    // presses: 1, 0, 1, 0, 1. Undo walks back through the states; the box stays where it is.
     mark->MoveBy(3000, 0);
     const CRect moved = Frame(mark);
-    for (int expected : {1, 0, 1}) {
+    for (int expected : {0, 1, 0, 1}) {
         mark->Undo();
         EXPECT_EQ(expected, mark->IsChecked());
         EXPECT_EQ(moved, Frame(mark)) << "the frame is no part of a step";
     }
     EXPECT_FALSE(mark->IsUndo());
-    for (int expected : {0, 1, 0}) {
+    for (int expected : {0, 1, 0, 1}) {
         mark->Redo();
         EXPECT_EQ(expected, mark->IsChecked());
     }
     mark->SetUndoState(nullptr);
-    EXPECT_EQ(0, mark->IsChecked());
+    EXPECT_EQ(1, mark->IsChecked());
 }
 
 TEST_F(CheckMarkTest, BlockBytesCopiesAndOldOrDamagedBlocks)
