@@ -293,6 +293,8 @@ void CTranspImage::Rotate(int angle)
             return;
         m_Rect.right = m_Rect.left + Round(m_Bitmap.GetWidth() * kx);
         m_Rect.bottom = m_Rect.top + Round(m_Bitmap.GetHeight() * ky);
+        // A turned picture is a change of the document like a move: closing must not lose it.
+        SetModified();
         Repaint(&old);
         AddUndo();
         AddBitmapToCurrentUndoItem();

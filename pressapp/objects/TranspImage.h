@@ -60,7 +60,8 @@ public:
     static HGLOBAL GetObjectHandle(HGLOBAL hDib);
     // Turns the picture by `angle` hundredths of a degree (clockwise for positive values),
     // enlarging the bitmap to hold it with white filling the corners; the frame keeps its
-    // top-left corner and the picture's scale. Records an undo step.
+    // top-left corner and the picture's scale. Records an undo step and marks the document
+    // modified.
     void Rotate(int angle);
     // A copy of the bitmap into `pDest`; FALSE for a null destination or a failed copy.
     BOOL GetBitmap(LMyBitmap* pDest);

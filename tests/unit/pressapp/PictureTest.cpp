@@ -241,8 +241,10 @@ TEST_F(PictureTest, RotationKeepsTheScaleAndUndoesWithItsBitmap)
         place.rect = c.frame;
         picture->SetUndoState(&place);
         Paint();
+        EXPECT_FALSE(m_doc->IsModified()) << c.what;
         for (int i = 0; i < c.turns; ++i)
             picture->Rotate(c.angle);
+        EXPECT_TRUE(m_doc->IsModified()) << "a turned picture is a change to keep: " << c.what;
         const CRect after = Frame(picture);
         EXPECT_EQ(c.after.TopLeft(), after.TopLeft()) << c.what;
         EXPECT_NEAR(c.after.Width(), after.Width(), c.slack) << c.what;
