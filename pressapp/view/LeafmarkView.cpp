@@ -480,8 +480,20 @@ void CLeafmarkView::SetTranspView(CLeafmarkView* pView)
 void CLeafmarkView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 {
     DEF_TRY("CLeafmarkView::OnPrepareDC")
-        if (!m_CrossLineTool.IsHidden())
+        if (!m_CrossLineTool.IsHidden()) {
+            CPoint cross = m_CrossLineTool.GetLastPoint();
             m_CrossLineTool.Kill();
+            // The background was erased before this call: where the paint draws no page, the
+            // lines just inverted back would stay on the screen. They repaint with the cross gone.
+            if (GetSafeHwnd()) {
+                CRect client;
+                GetClientRect(&client);
+                CRect row(client.left, cross.y, client.right, cross.y + 1);
+                CRect column(cross.x, client.top, cross.x + 1, client.bottom);
+                InvalidateRect(&row, TRUE);
+                InvalidateRect(&column, TRUE);
+            }
+        }
         CScrollView::OnPrepareDC(pDC, pInfo);
     DEF_CATCH_VOID
 }

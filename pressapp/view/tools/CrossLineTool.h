@@ -15,6 +15,8 @@ public:
     // Erases the cross; nothing when none is shown.
     void Kill();
     BOOL IsHidden() const { return m_LastPoint.x == -1 && m_LastPoint.y == -1; }
+    // Where the cross is shown, client pixels; (-1, -1) when hidden.
+    CPoint GetLastPoint() const { return m_LastPoint; }
 
 private:
     CWnd* m_pView;

@@ -214,6 +214,51 @@ TEST_F(ViewMouseTest, AReleaseOutsideThePrintableAreaIsReported)
     }
 }
 
+TEST_F(ViewMouseTest, BlockFormsPlaceACopyAndRefuseABlockOfAnotherKind)
+{
+    typedef CTranspBaseClass* (CLeafmarkView::*FromBlock)(HGLOBAL, CPoint, BOOL);
+    const struct {
+        const char* name;
+        int mode;
+        std::vector<Step> steps;
+        FromBlock create, other;
+        CRect frame;    // the copy placed at the client point (100, 100)
+    } cases[] = {
+        {"rectangle", 8, {{'d', 20, 20}, {'m', 60, 50}, {'u', 60, 50}}, &CLeafmarkView::CreateRectangle2,
+         &CLeafmarkView::CreateEllipse2, {100, 100, 140, 130}},
+        {"ellipse", 10, {{'d', 20, 20}, {'m', 60, 50}, {'u', 60, 50}}, &CLeafmarkView::CreateEllipse2,
+         &CLeafmarkView::CreateLine2, {100, 100, 140, 130}},
+        {"circle, placed by its centre", 9, {{'d', 50, 50}, {'m', 80, 50}, {'u', 80, 50}},
+         &CLeafmarkView::CreateCircle2, &CLeafmarkView::CreateRectangle2, {70, 70, 130, 130}},
+        {"line", 12, {{'d', 20, 50}, {'m', 60, 20}, {'u', 60, 20}}, &CLeafmarkView::CreateLine2,
+         &CLeafmarkView::CreateFreehand2, {100, 100, 140, 130}},
+        {"freehand", 13, {{'d', 20, 20}, {'m', 40, 40}, {'m', 60, 20}, {'u', 60, 20}},
+         &CLeafmarkView::CreateFreehand2, &CLeafmarkView::CreateCircle2, {100, 100, 140, 120}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Show());
+        Mode(c.mode);
+        Run(c.steps);
+        ASSERT_EQ(1, Objects().GetCount());
+        HGLOBAL block = Objects().GetHead()->GetObData();
+        ASSERT_NE(nullptr, block);
+        EXPECT_EQ(nullptr, (m_view->*c.other)(block, CPoint(100, 100), TRUE)) << "a block of another kind";
+        EXPECT_EQ(1, Objects().GetCount());
+        CTranspBaseClass* copy = (m_view->*c.create)(block, CPoint(100, 100), TRUE);
+        ::GlobalFree(block);
+        ASSERT_NE(nullptr, copy);
+        ASSERT_EQ(2, Objects().GetCount());
+        EXPECT_EQ(copy, Objects().GetTail());
+        EXPECT_EQ(Objects().GetHead()->GetRuntimeClass(), copy->GetRuntimeClass());
+        EXPECT_EQ(S(c.frame), S(PageFrame(copy)));
+        EXPECT_EQ(copy, m_view->GetActiveObject());
+        EXPECT_FALSE(Objects().GetHead()->IsFocused()) << "one focus at a time";
+        EXPECT_NE(Objects().GetHead()->GetObjectName(), copy->GetObjectName());
+        TearDown();
+    }
+}
+
 // --- Text boxes, activation and the grid ------------------------------------------------------
 
 TEST_F(ViewMouseTest, TextToolMakesOneTextBoxAndDropsItWhenLeftEmpty)
@@ -274,6 +319,22 @@ TEST_F(ViewMouseTest, SnapToGridNeverDividesByAStepBelowOneUnit)
     ASSERT_EQ(1, Objects().GetCount());
 }
 
+TEST_F(ViewMouseTest, InitialUpdateGivesObjectsTheViewAndActivatesTheFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    CRect frame(10000, 10000, 30000, 30000);
+    auto* first = new CTranspRectangle(nullptr, frame, kRed, 0, 0);
+    auto* second = new CTranspRectangle(nullptr, frame, kRed, 0, 0);
+    Objects().AddTail(first);
+    Objects().AddTail(second);
+    m_view->OnInitialUpdate();
+    EXPECT_EQ(m_view, first->GetParentView());
+    EXPECT_EQ(m_view, second->GetParentView());
+    EXPECT_EQ(first, m_view->GetActiveObject());
+    EXPECT_TRUE(first->IsFocused());
+    EXPECT_FALSE(second->IsFocused());
+}
+
 // --- Page operations ---------------------------------------------------------------------------
 
 TEST_F(ViewMouseTest, BasePointsMoveTheImage)
@@ -308,6 +369,25 @@ TEST_F(ViewMouseTest, BasePointsMoveTheImage)
         EXPECT_EQ(kBlue, now.At(c.bluePixel.x, c.bluePixel.y));
         TearDown();
     }
+}
+
+TEST_F(ViewMouseTest, ThePaintLeavesNoCrossHairBehind)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Mode(7);
+    Run({{'h', 50, 50}});
+    EXPECT_EQ(~kBlue & 0xFFFFFF, Take().At(150, 50)) << "the cross-hair is shown";
+    m_view->Invalidate();
+    Settle();
+    Run({{'h', 100, 120}});
+    Shot now = Take();
+    EXPECT_EQ(kBlue, now.At(150, 50)) << "the old horizontal line on the page";
+    EXPECT_EQ(kBlue, now.At(50, 150)) << "the old vertical line on the page";
+    EXPECT_EQ(m_base.At(350, 50), now.At(350, 50)) << "the old horizontal line beside the page";
+    EXPECT_EQ(m_base.At(50, 250), now.At(50, 250)) << "the old vertical line below the page";
+    EXPECT_EQ(~kBlue & 0xFFFFFF, now.At(150, 120)) << "the new horizontal line";
+    Run({{'h', -5, -5}});
+    EXPECT_EQ(S(CRect(0, 0, 0, 0)), S(Take().Changed(m_base))) << "leaving the window takes the cross-hair away";
 }
 
 TEST_F(ViewMouseTest, EraserAndUneraserChangeTheEraseListAndThePage)
