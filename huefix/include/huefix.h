@@ -38,6 +38,15 @@ enum {
     HUEFIX_INTERNAL = 7,
 };
 
+// The modes above, by name.
+enum {
+    HUEFIX_MODE_AREAS = 0,             // global correction from the reference areas
+    HUEFIX_MODE_AREAS_IN_REGIONS = 1,  // that correction inside the regions only
+    HUEFIX_MODE_FILL = 2,              // regions filled with the colour
+    HUEFIX_MODE_TINT = 3,              // regions tinted with the colour
+    HUEFIX_MODE_GREY = 4,              // regions tinted with white: grey
+};
+
 enum { HUEFIX_AREA_A = 0, HUEFIX_AREA_B = 1, HUEFIX_AREA_COLOUR = 3 };
 enum { HUEFIX_MAX_ENTRIES = 1024 };
 

@@ -168,7 +168,7 @@ int CorrectByAreas(int32_t mode, const HuefixRequest& q)
     if (q.areaCount < 0 || q.areaCount > HUEFIX_MAX_ENTRIES || (q.areaCount > 0 && !q.areas))
         return HUEFIX_BAD_ENTRIES;
     Picture p{q.width, q.height, q.rowSize, q.rowOrder, q.source, q.destination};
-    if (mode == 1) {
+    if (mode == HUEFIX_MODE_AREAS_IN_REGIONS) {
         rc = CheckRegions(q.regions, q.regionCount, p);
         if (rc != HUEFIX_OK)
             return rc;
@@ -204,7 +204,7 @@ int CorrectByAreas(int32_t mode, const HuefixRequest& q)
         for (int c = 0; c < 3; ++c)
             out[c] = lut[c][in[c]];
     };
-    if (mode == 0) {
+    if (mode == HUEFIX_MODE_AREAS) {
         for (int32_t y = 0; y < p.height; ++y) {
             const uint8_t* in = p.SourceRow(y);
             uint8_t* out = p.DestinationRow(y);
@@ -230,7 +230,7 @@ int PaintRegions(int32_t mode, const HuefixRegionRequest& q)
         return rc;
     CopyAll(p);
     const uint8_t* colour = q.colour;
-    if (mode == 2) {
+    if (mode == HUEFIX_MODE_FILL) {
         ForRegions(q.regions, q.regionCount, p, [colour](const uint8_t*, uint8_t* out) { memcpy(out, colour, 3); });
     } else {
         ForRegions(q.regions, q.regionCount, p, [colour](const uint8_t* in, uint8_t* out) {
@@ -251,11 +251,11 @@ extern "C" int32_t WINAPI HuefixCorrect(int32_t mode, void* request, int32_t)
         if (!request)
             return HUEFIX_BAD_REQUEST;
         switch (mode) {
-        case 0:
-        case 1: return CorrectByAreas(mode, *static_cast<const HuefixRequest*>(request));
-        case 2:
-        case 3:
-        case 4: return PaintRegions(mode, *static_cast<const HuefixRegionRequest*>(request));
+        case HUEFIX_MODE_AREAS:
+        case HUEFIX_MODE_AREAS_IN_REGIONS: return CorrectByAreas(mode, *static_cast<const HuefixRequest*>(request));
+        case HUEFIX_MODE_FILL:
+        case HUEFIX_MODE_TINT:
+        case HUEFIX_MODE_GREY: return PaintRegions(mode, *static_cast<const HuefixRegionRequest*>(request));
         default: return HUEFIX_BAD_MODE;
         }
     } catch (...) {

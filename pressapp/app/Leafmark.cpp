@@ -111,7 +111,7 @@ BOOL CLeafmarkApp::InitInstance() {
     DEF_TRY("CLeafmarkApp::InitInstance")
         SetUnhandledExceptionFilter(LogUnhandledFault);
 
-        // 1-2. The language resource library becomes the source of every resource.
+        // The language resource library becomes the source of every resource.
         HINSTANCE resources = LoadLibraryA(kResourceLibrary);
         if (!resources) {
             ErrorBox(kIdsCantLoadResourceDll);
@@ -119,13 +119,13 @@ BOOL CLeafmarkApp::InitInstance() {
         }
         AfxSetResourceHandle(resources);
 
-        // 3.
+        // The framework services the documents and bars use: OLE drag and drop and rich edit.
         AfxEnableControlContainer();
         AfxOleInit();
         AfxInitRichEdit();
         Enable3dControls();
 
-        // 4. Settings live below HKCU\Software\Tesselby\Pressline 1.10.
+        // Settings live below HKCU\Software\Tesselby\Pressline 1.10.
         SetRegistryKey(kRegistryKey);
         free((void*)m_pszAppName);
         m_pszAppName = _strdup(kProfileName);
@@ -133,26 +133,24 @@ BOOL CLeafmarkApp::InitInstance() {
         m_pszProfileName = _strdup(kProfileName);
         AfxSetAppName(m_pszAppName);
 
-        // 5. A reset requested from outside: forget all settings once.
+        // A reset requested from outside: forget all settings once.
         if ((int)GetProfileInt(nullptr, "FirstLaunch", -1) == 1) {
             DeleteProfileSection("Settings", HKEY_CURRENT_USER);
             WriteProfileInt(nullptr, "FirstLaunch", 0);
         }
 
-        // 6-8.
+        // The recent-file list and the printer the user chose last time.
         LoadStdProfileSettings(7);
         RestorePrinter();
         UpdatePrinterSettings();
 
-        // 9.
         AddDocTemplate(new CMyDocTemplate(IDR_LEAFMATYPE, RUNTIME_CLASS(CLeafmarkDoc), RUNTIME_CLASS(CChildFrame),
                                           RUNTIME_CLASS(CLeafmarkView)));
 
-        // 10.
+        // Each run starts a fresh error log.
         DeleteFileA(GetErrorLogPath());
         WriteErrorLog("Start application");
 
-        // 11.
         CMainFrame* frame = new CMainFrame;
         if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
             delete frame;
@@ -160,19 +158,18 @@ BOOL CLeafmarkApp::InitInstance() {
         }
         m_pMainWnd = frame;
 
-        // 12-13.
         EnableShellOpen();
         RegisterShellFileTypes(FALSE);
         CCommandLineInfo cmdInfo;
         ParseCommandLine(cmdInfo);
 
-        // 14.
+        // The clipboard formats of placed objects and of the print-job hand-over.
         CTranspBaseClass::SetClipboardFormat(RegisterClipboardFormatA("Steorra Applications Transparent Objects"));
         CTranspBaseClass::SetClipboardFormat2(
             RegisterClipboardFormatA("Steorra Applications Transparent Objects Fmt 2"));
         g_nGetFilesClipboardFormat = RegisterClipboardFormatA("Pressline GetFiles");
 
-        // 15. A plain start creates no document; an image file opens as a new document.
+        // A plain start creates no document; an image file opens as a new document.
         if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) {
             cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
             if (frame->GetStartEmptyDoc()) CreateEmptyDoc(TRUE);
@@ -182,17 +179,16 @@ BOOL CLeafmarkApp::InitInstance() {
             CreateDocFromImage(cmdInfo.m_strFileName);
         }
 
-        // 16-18.
         if (!ProcessShellCommand(cmdInfo)) return FALSE;
         frame->ShowWindow(m_nCmdShow);
         frame->UpdateWindow();
         UpdatePrinterSettings();
 
-        // 19. A start template that is not there (removed by the user) is skipped without a word.
+        // A start template that is not there (removed by the user) is skipped without a word.
         CString startTemplate = GetTemplateDir() + "\\template1.pdt";
         if (frame->GetStartTemplate() && FileExists(startTemplate)) CreateDocFromTemplate(startTemplate);
 
-        // 20. Where the print-capture program finds us.
+        // Where the print-capture program finds us.
         CString longPath = ChangeFileExt(m_pszHelpFilePath, "exe");
         char shortPath[MAX_PATH] = "";
         GetShortPathNameA(longPath, shortPath, MAX_PATH);
@@ -200,7 +196,6 @@ BOOL CLeafmarkApp::InitInstance() {
         ::WriteProfileStringA("Pressline", "EXEPATH", shortPath);
         ::WriteProfileStringA("Pressline", "EXEPATHLONG", longPath);
 
-        // 21-22.
         g_SystemDefaultLCID = GetSystemDefaultLCID();
         return TRUE;
     DEF_CATCH(FALSE)

@@ -33,14 +33,19 @@ void SetDefaultGeneralOptions(GENERALOPTIONS& o) {
 
 void SetDefaultPDFOptions(PDFOPTIONS& o) {
     memset(&o, 0, sizeof o);
-    const int ones[] = {0, 2, 3, 4, 5, 13, 14};
-    for (int f : ones) o.field[f] = 1;
+    o.imageCompression = 1;
+    o.compatibility = 1;
+    o.streamCompression = 1;
+    o.openAfterSave = 1;
+    o.unused5 = 1;
+    o.checkBoxFields = 1;
+    o.warnRotatedText = 1;
 }
 
 void SetDefaultPDFOptions2(PDFOPTIONS2& o) {
     memset(&o, 0, sizeof o);
-    o.field[0] = 1;
-    o.field[1] = 2;
+    o.fontEmbedding = 1;
+    o.unused1 = 2;
 }
 
 TEXTSTYLE GetDefaultTextStyle() {
@@ -157,7 +162,7 @@ CMainFrame::CMainFrame() {
     memset(&m_TextStyle, 0, sizeof m_TextStyle);
     SetDefaultPDFOptions(m_PDFOptions);
     SetDefaultPDFOptions2(m_PDFOptions2);
-    m_nProgramMode = 18;
+    m_nProgramMode = MODE_TEXT_FIELD;
     CString dir = GetTempDirPath();
     if (!dir.IsEmpty()) {
         CreateDirectoryA(dir, nullptr);

@@ -39,7 +39,7 @@ BOOL CMainFrame::CreateBars() {
         SetCharPitch();
         m_TextStyle.alignment = m_wndTextStyleBar.GetTextAlignment();
         m_TextStyle.orientation = m_wndTextStyleBar.GetTextOrientation();
-        if (m_nProgramMode == 18) m_wndTextStyleBar.CheckButton(ID_STYLEBAR_TEXT_FIELDS_MODE, TRUE);
+        if (m_nProgramMode == MODE_TEXT_FIELD) m_wndTextStyleBar.CheckButton(ID_STYLEBAR_TEXT_FIELDS_MODE, TRUE);
         COLORREF color;
         if (m_wndDrawingToolsBar.GetLineColor(color)) m_wndTextStyleBar.SetLineColor(color);
         int width;

@@ -66,21 +66,21 @@ const int* COptionsPropPagePDF::GetTabControls(int tab) {
 
 void COptionsPropPagePDF::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
-    int32_t* f = m_Options.field;
-    DDX_CBField(pDX, IDC_PDF_IMAGES, f[0]);
-    DDX_CBField(pDX, IDC_PDF_COMPATIBILITY, f[2]);
-    DDX_CheckField(pDX, IDC_PDF_COMPRESS_CONTENTS, f[3]);
-    DDX_CheckField(pDX, IDC_PDF_OPEN_AFTER_SAVE, f[4]);
-    DDX_CBField(pDX, IDC_PDF_PAGE_LAYOUT, f[6]);
-    DDX_CBField(pDX, IDC_PDF_PAGE_MODE, f[7]);
-    DDX_CheckField(pDX, IDC_PDF_VIEWER_HIDE_TOOLBAR, f[8]);
-    DDX_CheckField(pDX, IDC_PDF_VIEWER_HIDE_MENUBAR, f[9]);
-    DDX_CheckField(pDX, IDC_PDF_VIEWER_HIDE_WINDOW_UI, f[10]);
-    DDX_CheckField(pDX, IDC_PDF_VIEWER_FIT_WINDOW, f[11]);
-    DDX_CheckField(pDX, IDC_PDF_VIEWER_CENTER_WINDOW, f[12]);
-    DDX_CheckField(pDX, IDC_PDF_CHECKBOX_FIELDS, f[13]);
-    DDX_CheckField(pDX, IDC_PDF_WARN_ROTATED_TEXT, f[14]);
-    DDX_CBField(pDX, IDC_PDF_FONT_EMBEDDING, m_Options2.field[0]);
+    PDFOPTIONS& o = m_Options;
+    DDX_CBField(pDX, IDC_PDF_IMAGES, o.imageCompression);
+    DDX_CBField(pDX, IDC_PDF_COMPATIBILITY, o.compatibility);
+    DDX_CheckField(pDX, IDC_PDF_COMPRESS_CONTENTS, o.streamCompression);
+    DDX_CheckField(pDX, IDC_PDF_OPEN_AFTER_SAVE, o.openAfterSave);
+    DDX_CBField(pDX, IDC_PDF_PAGE_LAYOUT, o.pageLayout);
+    DDX_CBField(pDX, IDC_PDF_PAGE_MODE, o.pageMode);
+    DDX_CheckField(pDX, IDC_PDF_VIEWER_HIDE_TOOLBAR, o.hideToolbar);
+    DDX_CheckField(pDX, IDC_PDF_VIEWER_HIDE_MENUBAR, o.hideMenubar);
+    DDX_CheckField(pDX, IDC_PDF_VIEWER_HIDE_WINDOW_UI, o.hideWindowUI);
+    DDX_CheckField(pDX, IDC_PDF_VIEWER_FIT_WINDOW, o.fitWindow);
+    DDX_CheckField(pDX, IDC_PDF_VIEWER_CENTER_WINDOW, o.centerWindow);
+    DDX_CheckField(pDX, IDC_PDF_CHECKBOX_FIELDS, o.checkBoxFields);
+    DDX_CheckField(pDX, IDC_PDF_WARN_ROTATED_TEXT, o.warnRotatedText);
+    DDX_CBField(pDX, IDC_PDF_FONT_EMBEDDING, m_Options2.fontEmbedding);
 }
 
 BOOL COptionsPropPagePDF::OnInitDialog() {
@@ -135,9 +135,14 @@ void COptionsPropPagePDF::UpdateOptions() {
         CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
         if (!frame || !m_hWnd || !UpdateData(TRUE)) return;
         // Only the fields the page edits: the others stay as the frame holds them.
-        const int edited[] = {0, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14};
-        for (int i : edited) frame->GetPDFOptions()->field[i] = m_Options.field[i];
-        frame->GetPDFOptions2()->field[0] = m_Options2.field[0];
+        static int32_t PDFOPTIONS::* const edited[] = {
+            &PDFOPTIONS::imageCompression, &PDFOPTIONS::compatibility, &PDFOPTIONS::streamCompression,
+            &PDFOPTIONS::openAfterSave,    &PDFOPTIONS::pageLayout,    &PDFOPTIONS::pageMode,
+            &PDFOPTIONS::hideToolbar,      &PDFOPTIONS::hideMenubar,   &PDFOPTIONS::hideWindowUI,
+            &PDFOPTIONS::fitWindow,        &PDFOPTIONS::centerWindow,  &PDFOPTIONS::checkBoxFields,
+            &PDFOPTIONS::warnRotatedText};
+        for (int32_t PDFOPTIONS::* field : edited) frame->GetPDFOptions()->*field = m_Options.*field;
+        frame->GetPDFOptions2()->fontEmbedding = m_Options2.fontEmbedding;
         SetModified(FALSE);
     DEF_CATCH_VOID
 }

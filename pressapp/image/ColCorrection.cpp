@@ -79,11 +79,12 @@ bool CColCorrection::DoCorrection(LBitmapBase* pSource, LBitmapBase* pDest, cons
 
     std::vector<HuefixRegion> regions;
     const int32_t mode = params.nMode;
-    if ((mode == 1 && params.nColor != -1) || (mode >= 2 && mode <= 4))
+    const bool paints = mode == HUEFIX_MODE_FILL || mode == HUEFIX_MODE_TINT || mode == HUEFIX_MODE_GREY;
+    if ((mode == HUEFIX_MODE_AREAS_IN_REGIONS && params.nColor != -1) || paints)
         for (uint32_t i = 0; i < colorAreas; ++i)
             regions.push_back(HuefixRegion{ToHuefix(params.rcColorAreas[i]), 0, width, height, rowSize, 0, 3, sourceBits,
                                            params.nRegionValue});
-    if (mode >= 1 && mode <= 4 && regions.empty())
+    if ((mode == HUEFIX_MODE_AREAS_IN_REGIONS || paints) && regions.empty())
         return false;
 
     // The colour's bytes in the order of its bits 16-23, 8-15 and 0-7 (B, G, R).
@@ -92,7 +93,7 @@ bool CColCorrection::DoCorrection(LBitmapBase* pSource, LBitmapBase* pDest, cons
     HuefixRequest areaRequest;
     HuefixRegionRequest regionRequest;
     void* block = nullptr;
-    if (mode == 0 || mode == 1) {
+    if (mode == HUEFIX_MODE_AREAS || mode == HUEFIX_MODE_AREAS_IN_REGIONS) {
         memset(&areaRequest, 0, sizeof areaRequest);
         areaRequest.size = sizeof areaRequest;
         areaRequest.width = width;
@@ -110,11 +111,11 @@ bool CColCorrection::DoCorrection(LBitmapBase* pSource, LBitmapBase* pDest, cons
         areaRequest.hasA = IsEmptyRect(params.rcAreaA) ? 0 : 1;
         areaRequest.hasB = IsEmptyRect(params.rcAreaB) ? 0 : 1;
         memcpy(areaRequest.colour, colorBytes, 3);
-        areaRequest.regions = mode == 1 ? regions.data() : nullptr;
-        areaRequest.regionCount = mode == 1 ? (int32_t)regions.size() : 0;
+        areaRequest.regions = mode == HUEFIX_MODE_AREAS_IN_REGIONS ? regions.data() : nullptr;
+        areaRequest.regionCount = mode == HUEFIX_MODE_AREAS_IN_REGIONS ? (int32_t)regions.size() : 0;
         areaRequest.factor = params.dFactor;
         block = &areaRequest;
-    } else if (mode >= 2 && mode <= 4) {
+    } else if (paints) {
         memset(&regionRequest, 0, sizeof regionRequest);
         regionRequest.size = sizeof regionRequest;
         regionRequest.width = width;
@@ -125,7 +126,7 @@ bool CColCorrection::DoCorrection(LBitmapBase* pSource, LBitmapBase* pDest, cons
         regionRequest.destination = destination.data();
         regionRequest.regions = regions.data();
         regionRequest.regionCount = (int32_t)regions.size();
-        if (mode == 4)
+        if (mode == HUEFIX_MODE_GREY)
             memset(regionRequest.colour, 0xFF, 3);
         else
             memcpy(regionRequest.colour, colorBytes, 3);

@@ -8,7 +8,7 @@ class LBitmapBase;
 
 // The request the document hands over. Rectangles in pixels of the image.
 struct CORRECTIONPARAMS {
-    int32_t nMode;            // 0 to 4
+    int32_t nMode;            // HUEFIX_MODE_ (huefix.h)
     int32_t nReserved;        // not read
     int32_t nRegionValue;     // copied into every region entry
     RECT rcAreaA;             // first reference area

@@ -25,6 +25,7 @@
 #include "DrawPolygon.h"
 #include "DrawRect.h"
 #include "PageInfo.h"
+#include "ProgramMode.h"
 #include "RefPointTool.h"
 
 class CLeafmarkDoc;
@@ -256,7 +257,7 @@ protected:
     virtual void MainFrameSetLineWidth(int width);
     // Tells the user that an object ended outside the printable area.
     virtual void ShowOutsidePrintableArea();
-    // The main frame's program mode, null before the main frame exists.
+    // The main frame's program mode (a ProgramMode value), null before the main frame exists.
     static int* MainFrameProgramModePtr();
     // The page's image resolution, or FALSE when the page does not exist.
     BOOL GetPageResolution(int nPage, CPoint& resolution);

@@ -87,7 +87,7 @@ TEST_F(Huefix, ReferenceAToWhiteAndBToBlackPerChannel)
     q.areas = areas;
     q.areaCount = 2;
     q.hasA = q.hasB = 1;
-    ASSERT_EQ(HUEFIX_OK, m_correct(0, &q, 0));
+    ASSERT_EQ(HUEFIX_OK, m_correct(HUEFIX_MODE_AREAS, &q, 0));
     EXPECT_EQ(255, Out(5, 5)[0]);
     EXPECT_EQ(255, Out(5, 5)[2]);
     EXPECT_EQ(0, Out(32, 22)[1]);
@@ -113,7 +113,7 @@ TEST_F(Huefix, OneReferenceKeepsTheOtherEndFixed)
         HuefixRequest q = Request();
         q.areas = &area;
         q.areaCount = 1;
-        ASSERT_EQ(HUEFIX_OK, m_correct(0, &q, 0)) << c.name;
+        ASSERT_EQ(HUEFIX_OK, m_correct(HUEFIX_MODE_AREAS, &q, 0)) << c.name;
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(c.expected[k], Out(c.x, c.y)[k]) << c.name;
         EXPECT_EQ(c.fixed, Out(c.fx, c.fy)[1]) << c.name;
@@ -124,7 +124,7 @@ TEST_F(Huefix, NoAreasCopiesThePicture)
 {
     MakePicture();
     HuefixRequest q = Request();
-    ASSERT_EQ(HUEFIX_OK, m_correct(0, &q, 0));
+    ASSERT_EQ(HUEFIX_OK, m_correct(HUEFIX_MODE_AREAS, &q, 0));
     EXPECT_EQ(source, destination);
 }
 
@@ -138,12 +138,12 @@ TEST_F(Huefix, ColourAreaReachesItsTargetAndFactorBlends)
     q.colour[0] = 100;   // blue
     q.colour[1] = 180;
     q.colour[2] = 240;
-    ASSERT_EQ(HUEFIX_OK, m_correct(0, &q, 0));
+    ASSERT_EQ(HUEFIX_OK, m_correct(HUEFIX_MODE_AREAS, &q, 0));
     EXPECT_EQ(100, Out(4, 4)[0]);
     EXPECT_EQ(180, Out(4, 4)[1]);
     EXPECT_EQ(240, Out(4, 4)[2]);
     q.factor = 0.5;
-    ASSERT_EQ(HUEFIX_OK, m_correct(0, &q, 0));
+    ASSERT_EQ(HUEFIX_OK, m_correct(HUEFIX_MODE_AREAS, &q, 0));
     EXPECT_EQ(150, Out(4, 4)[0]);
     EXPECT_EQ(200, Out(4, 4)[2]);
 }
@@ -156,7 +156,7 @@ TEST_F(Huefix, LinkedChannelsKeepTheHue)
     q.areas = &area;
     q.areaCount = 1;
     q.linkChannels = 1;
-    ASSERT_EQ(HUEFIX_OK, m_correct(0, &q, 0));
+    ASSERT_EQ(HUEFIX_OK, m_correct(HUEFIX_MODE_AREAS, &q, 0));
     // One gain for all channels: the background (120, 100, 80) keeps its proportions.
     const uint8_t* p = Out(20, 15);
     EXPECT_GT(p[0], 120);
@@ -182,17 +182,17 @@ TEST_F(Huefix, RegionModes)
     q.colour[0] = 10;
     q.colour[1] = 20;
     q.colour[2] = 30;
-    ASSERT_EQ(HUEFIX_OK, m_correct(2, &q, 0));
+    ASSERT_EQ(HUEFIX_OK, m_correct(HUEFIX_MODE_FILL, &q, 0));
     EXPECT_EQ(30, Out(19, 14)[2]);
     EXPECT_EQ(80, Out(20, 15)[2]) << "outside the region";
     memset(q.colour, 0xFF, 3);
-    ASSERT_EQ(HUEFIX_OK, m_correct(4, &q, 0));
+    ASSERT_EQ(HUEFIX_OK, m_correct(HUEFIX_MODE_GREY, &q, 0));
     EXPECT_EQ(Out(1, 1)[0], Out(1, 1)[2]) << "grey";
     EXPECT_EQ(96, Out(1, 1)[1]) << "brightness of (80, 100, 120) red, green, blue";
     // A tolerance: only pixels near the region's mean colour (the background) change.
     region.regionValue = 30;
     q.colour[0] = 0;
-    ASSERT_EQ(HUEFIX_OK, m_correct(2, &q, 0));
+    ASSERT_EQ(HUEFIX_OK, m_correct(HUEFIX_MODE_FILL, &q, 0));
     EXPECT_EQ(200, Out(5, 5)[0]) << "the light patch is too far from the mean";
     EXPECT_EQ(0, Out(15, 12)[0]);
 }
@@ -207,7 +207,7 @@ TEST_F(Huefix, ModeOneCorrectsOnlyInsideRegions)
     q.areaCount = 1;
     q.regions = &region;
     q.regionCount = 1;
-    ASSERT_EQ(HUEFIX_OK, m_correct(1, &q, 0));
+    ASSERT_EQ(HUEFIX_OK, m_correct(HUEFIX_MODE_AREAS_IN_REGIONS, &q, 0));
     EXPECT_EQ(255, Out(5, 5)[0]);
     EXPECT_EQ(120, Out(20, 20)[0]);
 }
@@ -240,13 +240,13 @@ TEST_F(Huefix, BadRequestsAreRefused)
         c.change(q, &outside, &badKind);
         EXPECT_EQ(c.expected, m_correct(c.mode, &q, 0)) << c.name;
     }
-    EXPECT_EQ(HUEFIX_BAD_REQUEST, m_correct(0, nullptr, 0));
+    EXPECT_EQ(HUEFIX_BAD_REQUEST, m_correct(HUEFIX_MODE_AREAS, nullptr, 0));
     HuefixRegion foreign = Region(HuefixRect{0, 0, 5, 5}, 0);
     foreign.width = 41;
     HuefixRequest q = Request();
     q.regions = &foreign;
     q.regionCount = 1;
-    EXPECT_EQ(HUEFIX_BAD_ENTRIES, m_correct(1, &q, 0)) << "a region entry naming another picture";
+    EXPECT_EQ(HUEFIX_BAD_ENTRIES, m_correct(HUEFIX_MODE_AREAS_IN_REGIONS, &q, 0)) << "a region entry naming another picture";
 }
 
 } // namespace

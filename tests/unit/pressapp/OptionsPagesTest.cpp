@@ -253,7 +253,7 @@ TEST_F(OptionsPagesTest, ChangesMarkThePageAndStoringClearsTheMark) {
     EXPECT_TRUE(::IsWindowEnabled(apply));
     m_pdf->UpdateOptions();
     EXPECT_FALSE(::IsWindowEnabled(apply));
-    EXPECT_EQ(2, m_frame->GetPDFOptions()->field[7]);
+    EXPECT_EQ(2, m_frame->GetPDFOptions()->pageMode);
 }
 
 TEST_F(OptionsPagesTest, CancelAfterChangingTheUnitChangesNothing) {
@@ -279,26 +279,34 @@ TEST_F(OptionsPagesTest, PdfPageShowsAndStoresTheRecords) {
     struct Case {
         int id;
         bool combo;
-        int record, field, stored, changed;
+        int32_t PDFOPTIONS::*field;
+        int32_t PDFOPTIONS2::*field2;  // when the control edits the second record
+        int stored, changed;
     };
     const Case cases[] = {
-        {IDC_PDF_IMAGES, true, 1, 0, 1, 0},          {IDC_PDF_COMPATIBILITY, true, 1, 2, 1, 0},
-        {IDC_PDF_PAGE_LAYOUT, true, 1, 6, 2, 4},     {IDC_PDF_PAGE_MODE, true, 1, 7, 1, 2},
-        {IDC_PDF_FONT_EMBEDDING, true, 2, 0, 1, 2},  {IDC_PDF_COMPRESS_CONTENTS, false, 1, 3, 1, 0},
-        {IDC_PDF_OPEN_AFTER_SAVE, false, 1, 4, 1, 0}, {IDC_PDF_VIEWER_HIDE_TOOLBAR, false, 1, 8, 0, 1},
-        {IDC_PDF_VIEWER_HIDE_MENUBAR, false, 1, 9, 1, 0}, {IDC_PDF_VIEWER_HIDE_WINDOW_UI, false, 1, 10, 0, 1},
-        {IDC_PDF_VIEWER_FIT_WINDOW, false, 1, 11, 1, 0}, {IDC_PDF_VIEWER_CENTER_WINDOW, false, 1, 12, 0, 1},
-        {IDC_PDF_CHECKBOX_FIELDS, false, 1, 13, 1, 0},
+        {IDC_PDF_IMAGES, true, &PDFOPTIONS::imageCompression, nullptr, 1, 0},
+        {IDC_PDF_COMPATIBILITY, true, &PDFOPTIONS::compatibility, nullptr, 1, 0},
+        {IDC_PDF_PAGE_LAYOUT, true, &PDFOPTIONS::pageLayout, nullptr, 2, 4},
+        {IDC_PDF_PAGE_MODE, true, &PDFOPTIONS::pageMode, nullptr, 1, 2},
+        {IDC_PDF_FONT_EMBEDDING, true, nullptr, &PDFOPTIONS2::fontEmbedding, 1, 2},
+        {IDC_PDF_COMPRESS_CONTENTS, false, &PDFOPTIONS::streamCompression, nullptr, 1, 0},
+        {IDC_PDF_OPEN_AFTER_SAVE, false, &PDFOPTIONS::openAfterSave, nullptr, 1, 0},
+        {IDC_PDF_VIEWER_HIDE_TOOLBAR, false, &PDFOPTIONS::hideToolbar, nullptr, 0, 1},
+        {IDC_PDF_VIEWER_HIDE_MENUBAR, false, &PDFOPTIONS::hideMenubar, nullptr, 1, 0},
+        {IDC_PDF_VIEWER_HIDE_WINDOW_UI, false, &PDFOPTIONS::hideWindowUI, nullptr, 0, 1},
+        {IDC_PDF_VIEWER_FIT_WINDOW, false, &PDFOPTIONS::fitWindow, nullptr, 1, 0},
+        {IDC_PDF_VIEWER_CENTER_WINDOW, false, &PDFOPTIONS::centerWindow, nullptr, 0, 1},
+        {IDC_PDF_CHECKBOX_FIELDS, false, &PDFOPTIONS::checkBoxFields, nullptr, 1, 0},
     };
     PDFOPTIONS* rec = m_frame->GetPDFOptions();
     PDFOPTIONS2* rec2 = m_frame->GetPDFOptions2();
-    auto field = [&](const Case& c) -> int32_t& { return c.record == 1 ? rec->field[c.field] : rec2->field[c.field]; };
+    auto field = [&](const Case& c) -> int32_t& { return c.field ? rec->*c.field : rec2->*c.field2; };
     for (const Case& c : cases) field(c) = c.stored;
     // Fields no control edits, and the one whose control is never shown, are carried through.
-    rec->field[1] = 7;
-    rec->field[5] = 9;
-    rec->field[14] = 0;
-    rec2->field[1] = 11;
+    rec->level = 7;
+    rec->unused5 = 9;
+    rec->warnRotatedText = 0;
+    rec2->unused1 = 11;
 
     OpenSheet(1);
     ASSERT_NE(nullptr, Pdf());
@@ -316,20 +324,20 @@ TEST_F(OptionsPagesTest, PdfPageShowsAndStoresTheRecords) {
     }
     Press(PSBTN_OK);
     for (const Case& c : cases) EXPECT_EQ(c.changed, field(c)) << "control " << c.id;
-    EXPECT_EQ(7, rec->field[1]);
-    EXPECT_EQ(9, rec->field[5]);
-    EXPECT_EQ(0, rec->field[14]);
-    EXPECT_EQ(11, rec2->field[1]);
+    EXPECT_EQ(7, rec->level);
+    EXPECT_EQ(9, rec->unused5);
+    EXPECT_EQ(0, rec->warnRotatedText);
+    EXPECT_EQ(11, rec2->unused1);
 }
 
 TEST_F(OptionsPagesTest, PdfValueThatNoEntryListsIsKept) {
-    m_frame->GetPDFOptions()->field[6] = 9;
+    m_frame->GetPDFOptions()->pageLayout = 9;
     OpenSheet(1);
     EXPECT_EQ(-1, ComboSel(Pdf(), IDC_PDF_PAGE_LAYOUT));
     SetCheck(Pdf(), IDC_PDF_VIEWER_FIT_WINDOW, true);
     Press(PSBTN_OK);
-    EXPECT_EQ(9, m_frame->GetPDFOptions()->field[6]);
-    EXPECT_EQ(1, m_frame->GetPDFOptions()->field[11]);
+    EXPECT_EQ(9, m_frame->GetPDFOptions()->pageLayout);
+    EXPECT_EQ(1, m_frame->GetPDFOptions()->fitWindow);
 }
 
 TEST_F(OptionsPagesTest, TabsShowExactlyTheirGroup) {

@@ -1,5 +1,6 @@
 // CColCorrection: requests of the document turned into huefix requests and applied.
 #include "ColCorrection.h"
+#include "huefix.h"
 #include "TestImages.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -72,7 +73,7 @@ TEST(ColCorrection, RegionModesNeedColourAreas)
     LBitmapBase source, dest;
     MakePicture(source);
     CORRECTIONPARAMS p = AreaRequest();
-    p.nMode = 2;
+    p.nMode = HUEFIX_MODE_FILL;
     p.nColor = 0x0000FF;
     CColCorrection c;
     EXPECT_FALSE(c.DoCorrection(&source, &dest, p, 0));
