@@ -19,12 +19,14 @@ namespace {
 
 BOOL IsObjectMode(int mode)
 {
-    return mode == 1 || mode == 2 || (mode >= 8 && mode <= 13) || mode == 18;
+    return mode == MODE_TEXT_BOX || mode == MODE_CHECK_MARK || mode == MODE_RECTANGLE || mode == MODE_CIRCLE ||
+           mode == MODE_ELLIPSE || mode == MODE_POLYGON || mode == MODE_LINE || mode == MODE_FREEHAND ||
+           mode == MODE_TEXT_FIELD;
 }
 
 BOOL IsCropMode(int mode)
 {
-    return mode == 5 || mode == 19 || mode == 20;
+    return mode == MODE_CROP || mode == MODE_COLOR_CORRECTION_A || mode == MODE_COLOR_CORRECTION_B;
 }
 
 } // namespace
@@ -55,36 +57,36 @@ void CLeafmarkView::OnLButtonDown(UINT nFlags, CPoint point)
             return;
         }
         switch (mode) {
-        case 14:
+        case MODE_SELECT:
             SelectModeDown(nFlags, point);
             break;
-        case 3:
+        case MODE_ZOOM_IN:
             m_DrawRect.SetPenWidth(2);
             m_DrawRect.MouseDown(this, SnapToPage(point));
             break;
-        case 4: {
+        case MODE_ZOOM_OUT: {
             CPoint page(point);
             ClientToPage(&page);
             DecViewScale(&page);
             break;
         }
-        case 5:
-        case 19:
-        case 20:
+        case MODE_CROP:
+        case MODE_COLOR_CORRECTION_A:
+        case MODE_COLOR_CORRECTION_B:
             m_CropTool.MouseDown(SnapToPage(point));
             break;
-        case 6:
+        case MODE_REF_POINTS:
             PressRefPoint(point);
             break;
-        case 7:
+        case MODE_BASE_POINT:
             SetBasePoint(point);
             break;
-        case 15:
+        case MODE_RIGHT_BASE_POINT:
             SetRightBasePoint(point);
             break;
-        case 16:
-        case 17:
-            EraseSquare(mode == 16);
+        case MODE_ERASER:
+        case MODE_UNERASER:
+            EraseSquare(mode == MODE_ERASER);
             break;
         default:
             break;
@@ -124,26 +126,26 @@ void CLeafmarkView::OnLButtonDownObject(UINT nFlags, CPoint point)
         CPoint at = SnapToPage(point);
         SnapToGrid(&at);
         switch (GetProgramMode()) {
-        case 1:
+        case MODE_TEXT_BOX:
             CreateTextBoxDefault(nullptr, at, TRUE);
             break;
-        case 8:
+        case MODE_RECTANGLE:
             m_DrawRect.SetPenWidth(1);
             m_DrawRect.MouseDown(this, at);
             break;
-        case 9:
+        case MODE_CIRCLE:
             m_DrawCircle.MouseDown(this, at);
             break;
-        case 10:
+        case MODE_ELLIPSE:
             m_DrawEllipse.MouseDown(this, at);
             break;
-        case 12:
+        case MODE_LINE:
             m_DrawLine.MouseDown(this, at);
             break;
-        case 13:
+        case MODE_FREEHAND:
             m_DrawFreehand.MouseDown(this, at);
             break;
-        case 11: {
+        case MODE_POLYGON: {
             COLORREF colour = 0;
             int width = 0;
             ReadLineAttributes(colour, width);
@@ -168,7 +170,7 @@ void CLeafmarkView::OnMouseMove(UINT nFlags, CPoint point)
         GetClientRect(&client);
         // The cross-hair and the eraser square follow the mouse without a press: the view holds
         // the capture while the mouse is over it, to see it leave.
-        if (mode == 7 || mode == 15) {
+        if (mode == MODE_BASE_POINT || mode == MODE_RIGHT_BASE_POINT) {
             if (GetCapture() == this) {
                 if (!client.PtInRect(point)) {
                     if (!m_CrossLineTool.IsHidden())
@@ -179,7 +181,7 @@ void CLeafmarkView::OnMouseMove(UINT nFlags, CPoint point)
             } else {
                 SetCapture();
             }
-        } else if (mode == 16 || mode == 17) {
+        } else if (mode == MODE_ERASER || mode == MODE_UNERASER) {
             if (GetCapture() == this) {
                 if (!client.PtInRect(point)) {
                     m_ConstRectTool.Hide();
@@ -202,21 +204,21 @@ void CLeafmarkView::OnMouseMove(UINT nFlags, CPoint point)
             m_ConstRectTool.Hide();
         }
 
-        if (IsObjectMode(mode) && mode != 11) {
+        if (IsObjectMode(mode) && mode != MODE_POLYGON) {
             OnMouseMoveObject(nFlags, point);
             return;
         }
         switch (mode) {
-        case 14:
+        case MODE_SELECT:
             SelectModeMove(nFlags, point);
             break;
-        case 3:
+        case MODE_ZOOM_IN:
             if (m_bButtonDown)
                 m_DrawRect.MouseMove(point + CPoint(1, 1));
             break;
-        case 5:
-        case 19:
-        case 20:
+        case MODE_CROP:
+        case MODE_COLOR_CORRECTION_A:
+        case MODE_COLOR_CORRECTION_B:
             if (m_bButtonDown) {
                 m_CropTool.MouseMove(SnapToPage(point));
             } else {
@@ -243,7 +245,7 @@ void CLeafmarkView::OnMouseMove(UINT nFlags, CPoint point)
                 }
             }
             break;
-        case 6:
+        case MODE_REF_POINTS:
             if (m_pGrabbedRefPoint) {
                 m_pGrabbedRefPoint->MoveTo(SnapToPage(point));
             } else if (GetRefPointFromPoint(point.x, point.y)) {
@@ -253,11 +255,11 @@ void CLeafmarkView::OnMouseMove(UINT nFlags, CPoint point)
                 SetClassCursor(s_hClassCursor);
             }
             break;
-        case 7:
-        case 15:
+        case MODE_BASE_POINT:
+        case MODE_RIGHT_BASE_POINT:
             m_CrossLineTool.MoveTo(SnapToPage(point));
             break;
-        case 11:
+        case MODE_POLYGON:
             if (m_DrawPolygon.IsActive()) {
                 CPoint corner(point);
                 SnapToGrid(&corner);
@@ -266,12 +268,12 @@ void CLeafmarkView::OnMouseMove(UINT nFlags, CPoint point)
                 OnMouseMoveObject(nFlags, point);
             }
             break;
-        case 16:
+        case MODE_ERASER:
             m_ConstRectTool.MoveTo(SnapToPage(point));
             if (m_bButtonDown)
                 EraseSquare(TRUE);
             break;
-        case 17:
+        case MODE_UNERASER:
             m_ConstRectTool.MoveTo(SnapToPage(point));
             if (m_bButtonDown)
                 EraseSquare(FALSE);
@@ -302,20 +304,20 @@ void CLeafmarkView::OnMouseMoveObject(UINT nFlags, CPoint point)
             return;
         }
         switch (GetProgramMode()) {
-        case 8:
-        case 18:
+        case MODE_RECTANGLE:
+        case MODE_TEXT_FIELD:
             m_DrawRect.MouseMove(point);
             break;
-        case 9:
+        case MODE_CIRCLE:
             m_DrawCircle.MouseMove(point);
             break;
-        case 10:
+        case MODE_ELLIPSE:
             m_DrawEllipse.MouseMove(point);
             break;
-        case 12:
+        case MODE_LINE:
             m_DrawLine.MouseMove(point);
             break;
-        case 13:
+        case MODE_FREEHAND:
             m_DrawFreehand.MouseMove(point);
             break;
         default:
@@ -335,10 +337,10 @@ void CLeafmarkView::OnLButtonUp(UINT nFlags, CPoint point)
                 OnLButtonUpObject(nFlags, point);
             } else {
                 switch (mode) {
-                case 14:
+                case MODE_SELECT:
                     SelectModeUp(nFlags, point);
                     break;
-                case 3: {
+                case MODE_ZOOM_IN: {
                     CRect band;
                     m_DrawRect.MouseUp(&band);
                     band.NormalizeRect();
@@ -354,12 +356,12 @@ void CLeafmarkView::OnLButtonUp(UINT nFlags, CPoint point)
                     }
                     break;
                 }
-                case 5:
-                case 19:
-                case 20:
+                case MODE_CROP:
+                case MODE_COLOR_CORRECTION_A:
+                case MODE_COLOR_CORRECTION_B:
                     m_CropTool.MouseUp();
                     break;
-                case 6:
+                case MODE_REF_POINTS:
                     if (m_pGrabbedRefPoint) {
                         m_pGrabbedRefPoint->StopMove();
                         RepaintRefPoint(m_pGrabbedRefPoint);
@@ -386,7 +388,7 @@ void CLeafmarkView::OnLButtonUpObject(UINT nFlags, CPoint point)
         } else {
             CRect band;
             switch (GetProgramMode()) {
-            case 8:
+            case MODE_RECTANGLE:
                 if (m_DrawRect.IsActive()) {
                     m_DrawRect.MouseUp(&band);
                     band.NormalizeRect();
@@ -394,14 +396,14 @@ void CLeafmarkView::OnLButtonUpObject(UINT nFlags, CPoint point)
                         CreateRectangle(band, TRUE);
                 }
                 break;
-            case 9:
+            case MODE_CIRCLE:
                 if (m_DrawCircle.IsActive()) {
                     m_DrawCircle.MouseUp(&band);
                     if (m_DrawCircle.GetRadius() != 0)
                         CreateCircle(m_DrawCircle.GetCenter(), m_DrawCircle.GetRadius(), TRUE);
                 }
                 break;
-            case 10:
+            case MODE_ELLIPSE:
                 if (m_DrawEllipse.IsActive()) {
                     m_DrawEllipse.MouseUp(&band);
                     band.NormalizeRect();
@@ -409,19 +411,19 @@ void CLeafmarkView::OnLButtonUpObject(UINT nFlags, CPoint point)
                         CreateEllipse(band, TRUE);
                 }
                 break;
-            case 11:
+            case MODE_POLYGON:
                 // A polygon goes on until its double click; its sides are no object yet.
                 if (m_DrawPolygon.IsActive())
                     return;
                 break;
-            case 12:
+            case MODE_LINE:
                 if (m_DrawLine.IsActive()) {
                     m_DrawLine.MouseUp(&band);
                     if (band.TopLeft() != band.BottomRight())
                         CreateLine(band.TopLeft(), band.BottomRight(), TRUE);
                 }
                 break;
-            case 13:
+            case MODE_FREEHAND:
                 if (m_DrawFreehand.IsActive()) {
                     m_DrawFreehand.MouseUp(&band);
                     if (!m_DrawFreehand.IsTooShort())
@@ -442,7 +444,7 @@ void CLeafmarkView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     DEF_TRY("CLeafmarkView::OnLButtonDblClk")
         int mode = GetProgramMode();
-        if (mode == 11 && m_DrawPolygon.IsActive()) {
+        if (mode == MODE_POLYGON && m_DrawPolygon.IsActive()) {
             m_DrawPolygon.MouseDblClick();
             ::ClipCursor(nullptr);
             CreatePolygon(TRUE);
@@ -459,7 +461,7 @@ void CLeafmarkView::OnRButtonDown(UINT nFlags, CPoint point)
     DEF_TRY("CLeafmarkView::OnRButtonDown")
         if (!m_ViewExtent.PtInRect(point))
             return;
-        if (GetProgramMode() == 3) {
+        if (GetProgramMode() == MODE_ZOOM_IN) {
             CPoint page(point);
             ClientToPage(&page);
             DecViewScale(&page);

@@ -72,18 +72,18 @@ void CLeafmarkView::ProgramModeChanged()
         // A polygon left half drawn would keep the mouse and go on in the next mode.
         AbandonPolygon();
         switch (GetProgramMode()) {
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 15:
-        case 19:
-        case 20:
+        case MODE_ZOOM_IN:
+        case MODE_ZOOM_OUT:
+        case MODE_CROP:
+        case MODE_REF_POINTS:
+        case MODE_BASE_POINT:
+        case MODE_RIGHT_BASE_POINT:
+        case MODE_COLOR_CORRECTION_A:
+        case MODE_COLOR_CORRECTION_B:
             DeactivateActiveObject();
             DeselectObjects();
             break;
-        case 14:
+        case MODE_SELECT:
             DeactivateActiveObject();
             break;
         default:
