@@ -3,18 +3,11 @@
 #include "MainFrm.h"
 #include "UtilFn.h"
 
-namespace {
-
-// Field of PDFOPTIONS: check marks become PDF check boxes.
-const int PDFOPTION_CHECKBOXES = 13;
-
-} // namespace
-
 BOOL CTranspCheckMark::WantPDFCheckBoxes()
 {
     DEF_TRY("CTranspCheckMark::WantPDFCheckBoxes")
         CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
         PDFOPTIONS* options = frame ? frame->GetPDFOptions() : nullptr;
-        return options && options->field[PDFOPTION_CHECKBOXES] != 0;
+        return options && options->checkBoxFields != 0;
     DEF_CATCH(FALSE)
 }

@@ -500,7 +500,7 @@ protected:
 TEST_F(CheckMarkOptionTest, PdfOptionChoosesTheFieldOrTheTick)
 {
     for (int option : {0, 1}) {
-        m_frame->GetPDFOptions()->field[13] = option;
+        m_frame->GetPDFOptions()->checkBoxFields = option;
         CTranspCheckMark mark(nullptr, CRect(10000, 10000, 40000, 40000), RGB(255, 0, 0), 0, 0);
         HDC screen = ::GetDC(nullptr);
         HDC mem = ::CreateCompatibleDC(screen);
