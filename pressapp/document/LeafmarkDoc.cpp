@@ -305,7 +305,7 @@ BOOL CLeafmarkDoc::AppendPageFromBitmap(LBitmapBase* pBitmap)
         if (!pBitmap || !pBitmap->IsAllocated())
             return FALSE;
         PAGEINFO* first = GetPageInfo(0);
-        if (first && !first->m_Image.IsAllocated()) {
+        if (first && !first->HasImage()) {
             LBitmapBase white;
             if (white.Copy(*pBitmap) != SUCCESS || white.Fill(RGB(255, 255, 255)) != SUCCESS)
                 return FALSE;
@@ -318,6 +318,20 @@ BOOL CLeafmarkDoc::AppendPageFromBitmap(LBitmapBase* pBitmap)
         page->TakeImage(copy, CPoint(0, 0), FALSE);
         m_PagesList.AddTail(page);
         m_nPageCount = m_PagesList.GetCount();
+        SetModifiedFlag(TRUE);
+        return TRUE;
+    DEF_CATCH(FALSE)
+}
+
+BOOL CLeafmarkDoc::AppendPageTakingBitmap(LBitmapBase& bitmap)
+{
+    DEF_TRY("CLeafmarkDoc::AppendPageTakingBitmap")
+        if (!bitmap.IsAllocated())
+            return FALSE;
+        PAGEINFO* page = NewPreparedPage();
+        m_PagesList.AddTail(page);
+        m_nPageCount = m_PagesList.GetCount();
+        page->TakeImage(bitmap, CPoint(0, 0), TRUE);
         SetModifiedFlag(TRUE);
         return TRUE;
     DEF_CATCH(FALSE)
@@ -345,7 +359,7 @@ BOOL CLeafmarkDoc::InitAbsentBitmaps(LBitmapBase* pBitmap)
         POSITION pos = m_PagesList.GetHeadPosition();
         while (pos) {
             PAGEINFO* page = m_PagesList.GetNext(pos);
-            if (page->m_Image.IsAllocated())
+            if (page->HasImage())
                 continue;
             LBitmapBase white;
             if (white.Copy(*pBitmap) != SUCCESS || white.Fill(RGB(255, 255, 255)) != SUCCESS)

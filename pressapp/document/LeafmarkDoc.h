@@ -7,11 +7,15 @@
 // objects.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <vector>
 #include "fw.h"
 #include "fwdoc.h"
 #include "lbitmaplist.h"
 #include "ldialog.h"
 #include "PageInfo.h"
+#include "PageImagePin.h"
+#include "PageImageReservation.h"
 
 // The document-properties block, 2720 bytes, stored whole in the native file. Texts are
 // NUL-terminated single-byte strings in fixed fields; passwords are in the scrambled field
@@ -118,6 +122,10 @@ public:
     // Appends a page holding a copy of `pBitmap`. When the first page has no image yet, it first
     // gets a white image of the same size.
     BOOL AppendPageFromBitmap(LBitmapBase* pBitmap);
+    // Appends a page as CreateFromBitmapList makes them, one at a time: its image taken from
+    // `bitmap` (left empty), position (0, 0), marked modified, records prepared; the document is
+    // modified. Pages that arrive one by one (a print job's) never need more than one decoded.
+    BOOL AppendPageTakingBitmap(LBitmapBase& bitmap);
     // AppendPageFromBitmap with a copy of each item in list order; the list keeps its items.
     BOOL AppendPagesFromBitmapList(LBitmapList* pList);
     // Every page without an image gets a white image the size of `pBitmap`, marked modified.
@@ -187,10 +195,26 @@ public:
     BOOL IsImageAvailable();
     // Some page has an image whose image-modified flag is set.
     BOOL IsImageModified();
-    // The page's image member (allocated or not); NULL for a missing page.
+    // The page's image member (allocated or not), decoded when the page has an image; NULL for
+    // a missing page.
     LMyBitmap* GetBitmapPage(int nPage);
-    // The page's image only when it holds one.
+    // The page's image, decoded, only when it holds one (and it could be decoded).
     LMyBitmap* GetCurrentBitmap(int nPage);
+
+    // Walks the pages in order with each page's image decoded for the call of `visit`
+    // (index, page, image; an image not allocated for a page without one). A page whose image
+    // was not in use before is dropped again right after its call, so a walk over every page
+    // holds one decoded image more than before, whatever the page count: the primitive for
+    // everything that writes or shows all pages. `visit` returns FALSE to stop (the walk then
+    // returns FALSE). Pages whose image could not be decoded are not visited; their indexes go
+    // to `pUnloaded` (when given) and the walk goes on and returns FALSE.
+    BOOL WalkPageImages(const std::function<BOOL(int, PAGEINFO&, LMyBitmap&)>& visit,
+                        std::vector<int>* pUnloaded = nullptr);
+    // The text of message 61661 for the pages (0-based indexes) of the document titled `title`.
+    static CString FormatUnloadedPages(const std::vector<int>& pages, const CString& title);
+    // Tells the user that the pages (0-based indexes) could not be loaded for lack of memory
+    // and that nothing was discarded (message 61661 naming them and the document).
+    void ReportUnloadedPages(const std::vector<int>& pages);
     // The undo copy becomes a copy of the image and its position (pages with an image only).
     void SavePageAsUndo(int nPage);
     // The image and its position come back from the undo copy, which is then freed; the

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 #include <type_traits>
 #include "LeafmarkDoc.h"
 #include "ColCorrection.h"
@@ -9,14 +10,14 @@
 PAGEINFO* CLeafmarkDoc::GetPageWithImage(int nPage)
 {
     PAGEINFO* page = GetPageInfo(nPage);
-    return page && page->m_Image.IsAllocated() ? page : nullptr;
+    return page && page->HasImage() ? page : nullptr;
 }
 
 CPoint CLeafmarkDoc::GetPageSize(int nPage)
 {
     DEF_TRY("CLeafmarkDoc::GetPageSize")
         PAGEINFO* page = GetPageWithImage(nPage);
-        return page ? CPoint(page->m_Image.GetWidth(), page->m_Image.GetHeight()) : CPoint(0, 0);
+        return page ? page->GetImageSize() : CPoint(0, 0);
     DEF_CATCH(CPoint(0, 0))
 }
 
@@ -24,7 +25,7 @@ CPoint CLeafmarkDoc::GetPageResolution(int nPage)
 {
     DEF_TRY("CLeafmarkDoc::GetPageResolution")
         PAGEINFO* page = GetPageWithImage(nPage);
-        return page ? CPoint(page->m_Image.GetXResolution(), page->m_Image.GetYResolution()) : m_DefaultResolution;
+        return page ? page->GetImageResolution() : m_DefaultResolution;
     DEF_CATCH(m_DefaultResolution)
 }
 
@@ -34,8 +35,12 @@ void CLeafmarkDoc::SetPageResolution(int nPage, CPoint resolution)
         PAGEINFO* page = GetPageWithImage(nPage);
         if (!page)
             return;
-        page->m_Image.SetXResolution(resolution.x);
-        page->m_Image.SetYResolution(resolution.y);
+        LMyBitmap& image = page->GetImage();
+        if (!image.IsAllocated())
+            return;
+        image.SetXResolution(resolution.x);
+        image.SetYResolution(resolution.y);
+        page->ImageChanged();
         page->SetImageModified(TRUE);
         SetModifiedFlag(TRUE);
         page->CacheImage();
@@ -85,13 +90,16 @@ BOOL CLeafmarkDoc::IsImageModified()
 LMyBitmap* CLeafmarkDoc::GetBitmapPage(int nPage)
 {
     PAGEINFO* page = GetPageInfo(nPage);
-    return page ? &page->m_Image : nullptr;
+    return page ? &page->GetImage() : nullptr;
 }
 
 LMyBitmap* CLeafmarkDoc::GetCurrentBitmap(int nPage)
 {
     PAGEINFO* page = GetPageWithImage(nPage);
-    return page ? &page->m_Image : nullptr;
+    if (!page)
+        return nullptr;
+    LMyBitmap& image = page->GetImage();
+    return image.IsAllocated() ? &image : nullptr;
 }
 
 void CLeafmarkDoc::SavePageAsUndo(int nPage)
@@ -100,10 +108,9 @@ void CLeafmarkDoc::SavePageAsUndo(int nPage)
         PAGEINFO* page = GetPageWithImage(nPage);
         if (!page)
             return;
-        // A copy that cannot be made must not leave an older undo image that would then
-        // pass for the state before this change.
-        if (page->m_UndoImage.Copy(page->m_Image) != SUCCESS)
-            page->m_UndoImage.Free();
+        // A copy that cannot be made leaves no older undo image that would then pass for the
+        // state before this change.
+        page->SaveUndoImage();
         page->m_UndoImagePos = page->m_ImagePos;
     DEF_CATCH_VOID
 }
@@ -112,23 +119,85 @@ void CLeafmarkDoc::UndoPage(int nPage)
 {
     DEF_TRY("CLeafmarkDoc::UndoPage")
         PAGEINFO* page = GetPageInfo(nPage);
-        if (!page || !page->m_UndoImage.IsAllocated())
+        if (!page || !page->HasUndoImage())
             return;
-        page->m_Image.Take(page->m_UndoImage);
+        if (!page->RestoreUndoImage()) {
+            ReportUnloadedPages(std::vector<int>{nPage});
+            return;
+        }
         page->m_ImagePos = page->m_UndoImagePos;
-        page->CacheImage();
     DEF_CATCH_VOID
 }
 
 BOOL CLeafmarkDoc::IsPageUndo(int nPage)
 {
     PAGEINFO* page = GetPageInfo(nPage);
-    return page && page->m_UndoImage.IsAllocated();
+    return page && page->HasUndoImage();
+}
+
+BOOL CLeafmarkDoc::WalkPageImages(const std::function<BOOL(int, PAGEINFO&, LMyBitmap&)>& visit,
+                                  std::vector<int>* pUnloaded)
+{
+    DEF_TRY("CLeafmarkDoc::WalkPageImages")
+        BOOL complete = TRUE;
+        int index = 0;
+        POSITION pos = m_PagesList.GetHeadPosition();
+        while (pos) {
+            PAGEINFO* page = m_PagesList.GetNext(pos);
+            const bool wasDecoded = page->IsImageDecoded() != FALSE;
+            LMyBitmap& image = page->GetImage();
+            if (page->HasImage() && !image.IsAllocated()) {
+                if (pUnloaded)
+                    pUnloaded->push_back(index);
+                complete = FALSE;
+                ++index;
+                continue;
+            }
+            BOOL goOn;
+            {
+                CPageImagePin pin(*page);
+                goOn = visit(index, *page, image);
+            }
+            if (!wasDecoded)
+                page->ReleaseImage();
+            if (!goOn)
+                return FALSE;
+            ++index;
+        }
+        return complete;
+    DEF_CATCH(FALSE)
+}
+
+CString CLeafmarkDoc::FormatUnloadedPages(const std::vector<int>& pages, const CString& title)
+{
+    DEF_TRY("CLeafmarkDoc::FormatUnloadedPages")
+        CString list;
+        for (int page : pages) {
+            CString number;
+            number.Format("%d", page + 1);
+            if (!list.IsEmpty())
+                list += ", ";
+            list += number;
+        }
+        CString format, text;
+        format.LoadString(IDP_PAGES_NOT_LOADED);
+        text.Format(format, (const char*)list, (const char*)title);
+        return text;
+    DEF_CATCH(CString())
+}
+
+void CLeafmarkDoc::ReportUnloadedPages(const std::vector<int>& pages)
+{
+    DEF_TRY("CLeafmarkDoc::ReportUnloadedPages")
+        if (!pages.empty())
+            ErrorBox(FormatUnloadedPages(pages, GetTitle()));
+    DEF_CATCH_VOID
 }
 
 BOOL CLeafmarkDoc::FinishImageChange(PAGEINFO* pPage, int nResult, UINT nFailureMessage)
 {
     if (nResult == SUCCESS) {
+        pPage->ImageChanged();
         pPage->SetImageModified(TRUE);
         SetModifiedFlag(TRUE);
         pPage->CacheImage();
@@ -149,19 +218,27 @@ BOOL CLeafmarkDoc::ChangeImage(int nPage, Operation operation, UINT nFailureMess
         return FALSE;
     CWaitCursor wait;
     SavePageAsUndo(nPage);
+    LMyBitmap& image = page->GetImage();
+    if (!image.IsAllocated()) {
+        ReportUnloadedPages(std::vector<int>{nPage});
+        return FALSE;
+    }
+    // The progress display lets other windows paint other pages meanwhile: this image stays.
+    CPageImagePin pin(*page);
     int result;
     if constexpr (!std::is_invocable_v<Operation, LBitmapBase&>) {
         LBitmap copy;
-        result = copy.Copy(page->m_Image);
+        CPageImageReservation forCopy;
+        result = copy.Copy(image);
         if (result == SUCCESS) {
             ImagingProgressScope progress;
             result = operation(copy);
         }
         if (result == SUCCESS)
-            result = page->m_Image.Take(copy);
+            result = image.Take(copy);
     } else {
         ImagingProgressScope progress;
-        result = operation(page->m_Image);
+        result = operation(image);
     }
     return FinishImageChange(page, result, nFailureMessage);
 }
@@ -258,10 +335,17 @@ BOOL CLeafmarkDoc::CorrectColorsByArea(int nPage, CRect rect, bool bAreaB)
         return FALSE;
     CWaitCursor wait;
     SavePageAsUndo(nPage);
+    LMyBitmap& image = page->GetImage();
+    if (!image.IsAllocated()) {
+        ReportUnloadedPages(std::vector<int>{nPage});
+        return FALSE;
+    }
+    CPageImagePin pin(*page);
     LMyBitmap corrected;
+    CPageImageReservation forCorrected;
     CColCorrection correction;
-    if (correction.DoCorrection(&page->m_Image, &corrected, AreaCorrection(rect, bAreaB), 0) &&
-        page->m_Image.Copy(corrected) != SUCCESS) {
+    if (correction.DoCorrection(&image, &corrected, AreaCorrection(rect, bAreaB), 0) &&
+        image.Copy(corrected) != SUCCESS) {
         ErrorBox(IDP_IMAGE_FAILED);
         return FALSE;
     }
@@ -288,10 +372,21 @@ BOOL CLeafmarkDoc::ChangeImageByDialog(int nPage, LDialog& dialog, HWND hParent,
         PAGEINFO* page = GetPageWithImage(nPage);
         if (!page)
             return FALSE;
-        dialog.SetBitmap(&page->m_Image);
-        dialog.EnableAutoProcess(FALSE);
-        int answer = dialog.DoModal(hParent, nKind);
-        dialog.SetBitmap(nullptr);
+        LMyBitmap& image = page->GetImage();
+        if (!image.IsAllocated()) {
+            ReportUnloadedPages(std::vector<int>{nPage});
+            return FALSE;
+        }
+        int answer;
+        {
+            // The dialog's preview is a decoded image of its own.
+            CPageImagePin pin(*page);
+            CPageImageReservation preview;
+            dialog.SetBitmap(&image);
+            dialog.EnableAutoProcess(FALSE);
+            answer = dialog.DoModal(hParent, nKind);
+            dialog.SetBitmap(nullptr);
+        }
         if (answer != IDOK)
             return FALSE;
         switch (nKind) {

@@ -177,7 +177,7 @@ BOOL CLeafmarkDoc::IsEmpty()
         POSITION pos = m_PagesList.GetHeadPosition();
         while (pos) {
             PAGEINFO* page = m_PagesList.GetNext(pos);
-            if (page->m_Image.IsAllocated() || !page->m_ObjectsList.IsEmpty())
+            if (page->HasImage() || !page->m_ObjectsList.IsEmpty())
                 return FALSE;
         }
         return TRUE;

@@ -12,7 +12,9 @@ PAGEINFO::PAGEINFO(CLeafmarkDoc* pDoc)
 PAGEINFO::~PAGEINFO()
 {
     DEF_TRY("PAGEINFO::~PAGEINFO")
+        CPageImageStore::Instance().ForgetAll(this);
         DeleteCacheFile();
+        FreeUndoImage();
     DEF_CATCH_VOID
 }
 
@@ -23,6 +25,10 @@ void PAGEINFO::TakeImage(LBitmapBase& bitmap, CPoint position, BOOL bModified)
         m_nCacheSize = 0;
         m_ImagePos = position;
         SetImageModified(bModified);
+        if (m_Image.IsAllocated())
+            CPageImageStore::Instance().Use(this, kImageSlot);
+        else
+            CPageImageStore::Instance().Forget(this, kImageSlot);
     DEF_CATCH_VOID
 }
 
@@ -54,8 +60,8 @@ BOOL PAGEINFO::CopyPage(PAGEINFO* pSource, CLeafmarkDoc* pDestDoc, int nNewIndex
 
         // The image keeps its position with it: the objects are placed relative to the page,
         // so an image moved to (0, 0) would no longer lie under them.
-        if (pSource->m_Image.IsAllocated()) {
-            if (m_Image.Copy(pSource->m_Image) != SUCCESS)
+        if (pSource->HasImage()) {
+            if (!CopyImageFrom(*pSource))
                 return FALSE;
             m_ImagePos = pSource->m_ImagePos;
         }

@@ -2,6 +2,12 @@
 // position, the overlay objects in drawing order, the fillable texts the Tab key cycles
 // through, the erased areas, the record table and the image's cache file.
 //
+// The image is kept in its PNG form in the cache file; the decoded image exists only while the
+// page is in use and counts against the program's CPageImageStore, which drops it again when
+// newer ones need the room (see there). GetImage decodes it on demand; everything that only
+// asks whether there is an image, or its size or resolution, gets the answer without decoding.
+// The undo copy is kept the same way, in a file of its own.
+//
 // Ownership: the page owns its images, lists, erase list and record table, and the objects in
 // its object list; destroying the page record releases the lists but not the objects, which
 // the document deletes first (CLeafmarkDoc::DeletePage, DeleteAllObjectsAndPages). The
@@ -13,6 +19,7 @@
 #include "DynTable.h"
 #include "EraseList.h"
 #include "TranspBaseClass.h"
+#include "PageImageStore.h"
 
 class CLeafmarkDoc;
 
@@ -25,7 +32,7 @@ CString GetPageCacheFolder();
 // stands in a list under its graphic part.
 typedef CTypedPtrList<CPtrList, CTranspBaseClass*> CTranspObjectList;
 
-class PAGEINFO {
+class PAGEINFO final : public CPageImageStore::Holder {
 public:
     explicit PAGEINFO(CLeafmarkDoc* pDoc);
     // Deletes the cache file, then the members; the objects stay (see above).
@@ -48,12 +55,56 @@ public:
     // (TEXTUNIT), with the given image-modified flag. The cache no longer matches the image.
     void TakeImage(LBitmapBase& bitmap, CPoint position, BOOL bModified);
 
+    // --- The image, decoded on demand ---------------------------------------------------------
+    // The decoded page image: decoded from the cache file when it is not in memory, and marked
+    // as the most recently used one. Not allocated when the page has no image, or when it could
+    // not be decoded (GetDecodeResult tells why, LERR_NO_MEMORY when memory ran out). A caller
+    // that changes it in place calls ImageChanged (or CacheImage) afterwards.
+    LMyBitmap& GetImage();
+    int GetDecodeResult() const { return m_nDecodeResult; }
+    // Whether the page has an image, decoded or not.
+    BOOL HasImage() const;
+    // Width and height in pixels, and the resolutions; (0, 0) without an image. No decoding.
+    CPoint GetImageSize() const;
+    CPoint GetImageResolution() const;
+    // The decoded image was changed in place: its PNG form no longer matches.
+    void ImageChanged() { m_nCacheSize = 0; }
+    BOOL IsImageDecoded() const { return m_Image.IsAllocated(); }
+    // Drops the decoded image now (writing its PNG form first when there is none); FALSE when
+    // it has to stay.
+    BOOL ReleaseImage();
+    // The page no longer has an image (nor a cache).
+    void FreeImage();
+    // The new page's image becomes a copy of `source`'s: the PNG form as it is when the source
+    // has a valid one (nothing is decoded or encoded), else the decoded image. TRUE also when
+    // the source has no image.
+    BOOL CopyImageFrom(PAGEINFO& source);
+
+    // --- One-level undo copy -------------------------------------------------------------------
+    // The undo copy becomes the current image: a copy of the cache file when it is valid, else
+    // a decoded copy (which the store may write to a file of its own later). FALSE without an
+    // image or when the copy could not be made; the undo copy is then empty.
+    BOOL SaveUndoImage();
+    // The image becomes the undo copy, which is consumed; the cache then holds the restored
+    // image's PNG form. FALSE (and nothing changes) when there is none or it cannot be decoded.
+    BOOL RestoreUndoImage();
+    BOOL HasUndoImage() const;
+    void FreeUndoImage();
+
+    // While pinned (PinImage(TRUE) as often as PinImage(FALSE)), the decoded image stays.
+    void PinImage(BOOL bPin) { m_nPins += bPin ? 1 : -1; }
+
+    // CPageImageStore::Holder: slot 0 is the image, slot 1 the undo copy.
+    bool ReleaseDecoded(int nSlot) override;
+    enum { kImageSlot = 0, kUndoSlot = 1 };
+
     // --- Cache file of the image's PNG form ("QPI" file in the page-cache folder) ----------
     // The cache is valid while m_nCacheSize is not 0 and equals the file's length: int32 n,
     // then the n PNG bytes, exactly the image record of the native file.
     //
-    // Invalidates the cache and rewrites the file with the image's PNG form (which stays
-    // marked invalid). FALSE when the file cannot be made or written.
+    // Rewrites the cache file with the decoded image's PNG form, which is then the valid cache
+    // (neither the next save nor dropping the decoded image encodes it again); an image that is
+    // not decoded is the cache's already. FALSE when the file cannot be made or written.
     BOOL CacheImage();
     // Writes int32 n and the n bytes as the cache file, which then is valid. For n == 0 the
     // error log gets string 61652 and the cache is invalidated (FALSE), as when the file
@@ -78,8 +129,6 @@ public:
     BOOL HoldsObject(const CTranspBaseClass* pObject) const;
 
     CTranspObjectList m_ObjectsList;
-    LMyBitmap m_Image;                    // not allocated when the page has no image
-    LMyBitmap m_UndoImage;
     CPoint m_ImagePos;                    // TEXTUNIT, document coordinates
     CPoint m_UndoImagePos;
     CTranspObjectList m_FieldObjectsList;
@@ -89,4 +138,25 @@ public:
     int32_t m_bImageModified;
     int32_t m_nCacheSize;                 // bytes of the valid cache; 0 when there is none
     CString m_strCacheFile;
+
+private:
+    // Decodes the int32-n-plus-PNG file at `path` of `size` bytes into `target`.
+    static int DecodeFile(const CString& path, int32_t size, LBitmapBase& target);
+    // Writes int32 n and the PNG form of `image` to `path` (made in the page-cache folder when
+    // empty); the file's length, 0 when it could not be written.
+    static int32_t EncodeFile(LBitmapBase& image, CString& path);
+    // A new, unique file in the page-cache folder for a copy of this page's files.
+    static CString NewCacheFilePath();
+    void RememberImageFacts();
+
+    LMyBitmap m_Image;                    // decoded; not allocated when not in use or none
+    LMyBitmap m_UndoImage;                // decoded undo copy, when not in its file
+    CString m_strUndoFile;
+    int32_t m_nUndoSize = 0;              // bytes of the undo file; 0 when there is none
+    CPoint m_ImageSize;                   // of the image while it is not decoded
+    CPoint m_ImageResolution;
+    int m_nImageBitsPerPixel = 0;
+    int m_nDecodeResult = 0;
+    int m_nPins = 0;
 };
+

@@ -1,4 +1,5 @@
 #include "PageInfo.h"
+#include <new>
 #include <vector>
 #include "lmemfile.h"
 #include "MainFrm.h"
@@ -66,6 +67,9 @@ void PAGEINFO::DeleteCacheFile()
 BOOL PAGEINFO::CacheImage()
 {
     DEF_TRY("PAGEINFO::CacheImage")
+        // An image that is not decoded is the cache's own: there is nothing newer to write.
+        if (!m_Image.IsAllocated() && m_nCacheSize != 0)
+            return TRUE;
         m_nCacheSize = 0;
         if (!(kCachingSetting & kCacheAfterChange))
             return TRUE;
@@ -75,7 +79,12 @@ BOOL PAGEINFO::CacheImage()
         CArchive ar(&file, CArchive::store, 4096);
         SerializeBitmapPNG(ar, FALSE);
         ar.Close();
+        // The file now holds the image as it is: marked valid, so that neither the next save
+        // nor dropping the decoded image encodes it once more.
+        const ULONGLONG length = file.GetLength();
         file.Close();
+        if (m_Image.IsAllocated() && length > sizeof(int32_t) && length <= 0x7FFFFFFF)
+            m_nCacheSize = (int32_t)length;
         return TRUE;
     DEF_CATCH(FALSE)
 }
@@ -113,6 +122,7 @@ void PAGEINFO::SerializeBitmapPNG(CArchive& ar, BOOL bCaching)
 {
     DEF_TRY("PAGEINFO::SerializeBitmapPNG")
         if (ar.IsStoring()) {
+            const bool hadImage = HasImage() != FALSE;
             const bool hadCache = m_nCacheSize != 0;
             if (hadCache) {
                 CFile cache;
@@ -130,16 +140,22 @@ void PAGEINFO::SerializeBitmapPNG(CArchive& ar, BOOL bCaching)
                 }
             }
 
-            if (!m_Image.IsAllocated()) {
+            // Decoded only when needed: writing the PNG form of an image being dropped must not
+            // count it as used again.
+            LMyBitmap& image = m_Image.IsAllocated() ? m_Image : GetImage();
+            if (!image.IsAllocated()) {
+                // An image that exists but cannot be had must not be written as none.
+                if (hadImage)
+                    AfxThrowArchiveException(CArchiveException::genericException);
                 ar << (int)0;
                 return;
             }
-            LBuffer buffer((size_t)m_Image.GetBytesPerLine() * (size_t)m_Image.GetHeight());
-            LMemoryFile memory(&m_Image);
+            LBuffer buffer((size_t)image.GetBytesPerLine() * (size_t)image.GetHeight());
+            LMemoryFile memory(&image);
             int result;
             {
                 ImagingProgressScope progress;
-                result = memory.SaveBitmap(&buffer, FILE_PNG, m_Image.GetBitsPerPixel(), 0);
+                result = memory.SaveBitmap(&buffer, FILE_PNG, image.GetBitsPerPixel(), 0);
             }
             // An empty record would read back as a page without an image: the save fails instead.
             if (result != SUCCESS || buffer.GetSize() == 0 || buffer.GetSize() > 0x7FFFFFFF)
@@ -160,6 +176,8 @@ void PAGEINFO::SerializeBitmapPNG(CArchive& ar, BOOL bCaching)
             ar.ReadExact(buffer.Lock(), (UINT)n);
             // Whatever was cached belonged to the image being replaced.
             m_nCacheSize = 0;
+            CPageImageStore::Instance().Forget(this, kImageSlot);
+            m_Image.Free();
             LMemoryFile memory(&m_Image);
             LFILEINFO info;
             if (memory.GetInfo(buffer, &info) == SUCCESS && info.Format == FILE_PNG)
@@ -173,6 +191,279 @@ void PAGEINFO::SerializeBitmapPNG(CArchive& ar, BOOL bCaching)
                 DeleteCacheFile();
                 AfxThrowArchiveException(CArchiveException::badSchema);
             }
+            CPageImageStore::Instance().Use(this, kImageSlot);
         }
     DEF_CATCH_RETHROW
+}
+
+// --- The image, decoded on demand -----------------------------------------------------------
+
+CString PAGEINFO::NewCacheFilePath()
+{
+    DEF_TRY("PAGEINFO::NewCacheFilePath")
+        CString folder = GetPageCacheFolder();
+        char path[MAX_PATH + 1] = {};
+        if (folder.IsEmpty() || !::GetTempFileNameA(folder, "QPI", 0, path))
+            return CString();
+        return CString(path);
+    DEF_CATCH(CString())
+}
+
+int PAGEINFO::DecodeFile(const CString& path, int32_t size, LBitmapBase& target)
+{
+    try {
+        if (path.IsEmpty() || size <= (int32_t)sizeof(int32_t))
+            return LERR_NO_BITMAP;
+        CFile file;
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+            return LERR_FILE_OPEN;
+        if (file.GetLength() != (ULONGLONG)size)
+            return LERR_FILE_CORRUPT;
+        int32_t n = 0;
+        if (file.Read(&n, sizeof n) != sizeof n || n != size - (int32_t)sizeof n)
+            return LERR_FILE_CORRUPT;
+        LBuffer buffer;
+        if (buffer.Reallocate((size_t)n) != SUCCESS)
+            return LERR_NO_MEMORY;
+        if (file.Read(buffer.Lock(), (UINT)n) != (UINT)n)
+            return LERR_FILE_READ;
+        file.Close();
+        LMemoryFile memory(&target);
+        return memory.LoadBitmap(buffer);
+    } catch (const std::bad_alloc&) {
+        return LERR_NO_MEMORY;
+    } catch (const CMemoryException&) {
+        return LERR_NO_MEMORY;
+    } catch (const CException&) {
+        return LERR_FILE_READ;
+    }
+}
+
+int32_t PAGEINFO::EncodeFile(LBitmapBase& image, CString& path)
+{
+    DEF_TRY("PAGEINFO::EncodeFile")
+        if (!image.IsAllocated())
+            return 0;
+        LBuffer buffer;
+        LMemoryFile memory(&image);
+        if (memory.SaveBitmap(&buffer, FILE_PNG, image.GetBitsPerPixel(), 0) != SUCCESS || buffer.GetSize() == 0 ||
+            buffer.GetSize() > 0x7FFFFFF0)
+            return 0;
+        if (path.IsEmpty())
+            path = NewCacheFilePath();
+        CFile file;
+        if (path.IsEmpty() || !file.Open(path, CFile::modeCreate | CFile::modeWrite))
+            return 0;
+        const int32_t n = (int32_t)buffer.GetSize();
+        try {
+            file.Write(&n, sizeof n);
+            file.Write(buffer.Lock(), (UINT)n);
+            file.Close();
+        } catch (const CException&) {
+            file.Abort();
+            return 0;
+        }
+        return n + (int32_t)sizeof n;
+    DEF_CATCH(0)
+}
+
+LMyBitmap& PAGEINFO::GetImage()
+{
+    DEF_TRY("PAGEINFO::GetImage")
+        if (!m_Image.IsAllocated() && m_nCacheSize != 0) {
+            m_nDecodeResult = DecodeFile(m_strCacheFile, m_nCacheSize, m_Image);
+            if (m_nDecodeResult != SUCCESS)
+                m_Image.Free();
+        }
+        if (m_Image.IsAllocated())
+            CPageImageStore::Instance().Use(this, kImageSlot);
+        return m_Image;
+    DEF_CATCH(m_Image)
+}
+
+BOOL PAGEINFO::HasImage() const
+{
+    return m_Image.IsAllocated() || m_nCacheSize != 0;
+}
+
+CPoint PAGEINFO::GetImageSize() const
+{
+    if (m_Image.IsAllocated())
+        return CPoint(m_Image.GetWidth(), m_Image.GetHeight());
+    return m_nCacheSize != 0 ? m_ImageSize : CPoint(0, 0);
+}
+
+CPoint PAGEINFO::GetImageResolution() const
+{
+    if (m_Image.IsAllocated())
+        return CPoint(m_Image.GetXResolution(), m_Image.GetYResolution());
+    return m_nCacheSize != 0 ? m_ImageResolution : CPoint(0, 0);
+}
+
+void PAGEINFO::RememberImageFacts()
+{
+    m_ImageSize = CPoint(m_Image.GetWidth(), m_Image.GetHeight());
+    m_ImageResolution = CPoint(m_Image.GetXResolution(), m_Image.GetYResolution());
+    m_nImageBitsPerPixel = m_Image.GetBitsPerPixel();
+}
+
+BOOL PAGEINFO::ReleaseImage()
+{
+    DEF_TRY("PAGEINFO::ReleaseImage")
+        if (!ReleaseDecoded(kImageSlot))
+            return FALSE;
+        CPageImageStore::Instance().Forget(this, kImageSlot);
+        return TRUE;
+    DEF_CATCH(FALSE)
+}
+
+void PAGEINFO::FreeImage()
+{
+    DEF_TRY("PAGEINFO::FreeImage")
+        CPageImageStore::Instance().Forget(this, kImageSlot);
+        m_Image.Free();
+        m_nCacheSize = 0;
+    DEF_CATCH_VOID
+}
+
+bool PAGEINFO::ReleaseDecoded(int nSlot)
+{
+    DEF_TRY("PAGEINFO::ReleaseDecoded")
+        if (nSlot == kUndoSlot) {
+            if (!m_UndoImage.IsAllocated())
+                return true;
+            if (m_nUndoSize == 0)
+                m_nUndoSize = EncodeFile(m_UndoImage, m_strUndoFile);
+            if (m_nUndoSize == 0)
+                return false;
+            m_UndoImage.Free();
+            return true;
+        }
+        if (!m_Image.IsAllocated())
+            return true;
+        if (m_nPins > 0)
+            return false;
+        if (m_nCacheSize == 0)
+            CacheImage();
+        if (m_nCacheSize == 0)
+            return false;
+        RememberImageFacts();
+        m_Image.Free();
+        return true;
+    DEF_CATCH(false)
+}
+
+BOOL PAGEINFO::CopyImageFrom(PAGEINFO& source)
+{
+    DEF_TRY("PAGEINFO::CopyImageFrom")
+        if (!source.HasImage())
+            return TRUE;
+        if (source.m_nCacheSize != 0) {
+            if (m_strCacheFile.IsEmpty())
+                m_strCacheFile = NewCacheFilePath();
+            if (!m_strCacheFile.IsEmpty() && ::CopyFileA(source.m_strCacheFile, m_strCacheFile, FALSE)) {
+                FreeImage();
+                m_nCacheSize = source.m_nCacheSize;
+                m_ImageSize = source.m_ImageSize;
+                m_ImageResolution = source.m_ImageResolution;
+                m_nImageBitsPerPixel = source.m_nImageBitsPerPixel;
+                return TRUE;
+            }
+        }
+        LMyBitmap& image = source.GetImage();
+        if (!image.IsAllocated())
+            return FALSE;
+        LBitmapBase copy;
+        if (copy.Copy(image) != SUCCESS)
+            return FALSE;
+        TakeImage(copy, m_ImagePos, m_bImageModified);
+        return TRUE;
+    DEF_CATCH(FALSE)
+}
+
+// --- One-level undo copy -----------------------------------------------------------------------
+
+BOOL PAGEINFO::HasUndoImage() const
+{
+    return m_UndoImage.IsAllocated() || m_nUndoSize != 0;
+}
+
+void PAGEINFO::FreeUndoImage()
+{
+    DEF_TRY("PAGEINFO::FreeUndoImage")
+        CPageImageStore::Instance().Forget(this, kUndoSlot);
+        m_UndoImage.Free();
+        if (!m_strUndoFile.IsEmpty())
+            ::DeleteFileA(m_strUndoFile);
+        m_strUndoFile.Empty();
+        m_nUndoSize = 0;
+    DEF_CATCH_VOID
+}
+
+BOOL PAGEINFO::SaveUndoImage()
+{
+    DEF_TRY("PAGEINFO::SaveUndoImage")
+        FreeUndoImage();
+        if (!HasImage())
+            return FALSE;
+        // The image's PNG form is the undo copy as it stands: a file copy, no decoding.
+        if (m_nCacheSize != 0) {
+            CString path = NewCacheFilePath();
+            if (!path.IsEmpty() && ::CopyFileA(m_strCacheFile, path, FALSE)) {
+                m_strUndoFile = path;
+                m_nUndoSize = m_nCacheSize;
+                return TRUE;
+            }
+            if (!path.IsEmpty())
+                ::DeleteFileA(path);
+        }
+        LMyBitmap& image = GetImage();
+        if (!image.IsAllocated() || m_UndoImage.Copy(image) != SUCCESS) {
+            m_UndoImage.Free();
+            return FALSE;
+        }
+        CPageImageStore::Instance().Use(this, kUndoSlot);
+        return TRUE;
+    DEF_CATCH(FALSE)
+}
+
+BOOL PAGEINFO::RestoreUndoImage()
+{
+    DEF_TRY("PAGEINFO::RestoreUndoImage")
+        if (m_UndoImage.IsAllocated()) {
+            CPageImageStore::Instance().Forget(this, kUndoSlot);
+            m_Image.Take(m_UndoImage);
+            m_nCacheSize = 0;
+            CPageImageStore::Instance().Use(this, kImageSlot);
+            FreeUndoImage();
+            CacheImage();
+            return TRUE;
+        }
+        if (m_nUndoSize == 0)
+            return FALSE;
+        LMyBitmap restored;
+        m_nDecodeResult = DecodeFile(m_strUndoFile, m_nUndoSize, restored);
+        if (m_nDecodeResult != SUCCESS)
+            return FALSE;
+        // The undo file is the restored image's PNG form: it becomes the cache file as it is.
+        bool adopted;
+        if (m_strCacheFile.IsEmpty()) {
+            m_strCacheFile = m_strUndoFile;
+            adopted = true;
+        } else {
+            adopted = ::MoveFileExA(m_strUndoFile, m_strCacheFile, MOVEFILE_REPLACE_EXISTING) != FALSE;
+        }
+        const int32_t undoSize = m_nUndoSize;
+        if (adopted) {
+            m_strUndoFile.Empty();
+            m_nUndoSize = 0;
+        }
+        m_Image.Take(restored);
+        m_nCacheSize = adopted ? undoSize : 0;
+        CPageImageStore::Instance().Use(this, kImageSlot);
+        FreeUndoImage();
+        if (!adopted)
+            CacheImage();
+        return TRUE;
+    DEF_CATCH(FALSE)
 }

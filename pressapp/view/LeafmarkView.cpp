@@ -267,7 +267,7 @@ LBitmapBase* CLeafmarkView::GetPageBitmap()
 {
     DEF_TRY("CLeafmarkView::GetPageBitmap")
         PAGEINFO* page = GetDocument() ? GetDocument()->GetPageInfo(m_nActivePage) : nullptr;
-        return page ? &page->m_Image : nullptr;
+        return page ? &page->GetImage() : nullptr;
     DEF_CATCH(nullptr)
 }
 
@@ -324,8 +324,8 @@ BOOL CLeafmarkView::GetPageResolution(int nPage, CPoint& resolution)
         PAGEINFO* page = GetDocument() ? GetDocument()->GetPageInfo(nPage) : nullptr;
         if (!page)
             return FALSE;
-        if (page->m_Image.IsAllocated())
-            resolution = CPoint(page->m_Image.GetXResolution(), page->m_Image.GetYResolution());
+        if (page->HasImage())
+            resolution = page->GetImageResolution();
         else
             resolution = CPoint(m_ScreenResolution.cx, m_ScreenResolution.cy);
         return TRUE;

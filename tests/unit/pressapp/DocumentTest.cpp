@@ -79,7 +79,7 @@ TEST_F(Document, NewDocumentHasOneEmptyPage)
     ASSERT_TRUE(doc);
     EXPECT_EQ(1, doc->GetPageCount());
     ASSERT_NE(nullptr, doc->GetPageInfo(0));
-    EXPECT_FALSE(doc->GetPageInfo(0)->m_Image.IsAllocated());
+    EXPECT_FALSE(doc->GetPageInfo(0)->GetImage().IsAllocated());
     EXPECT_EQ(CPoint(0, 0), doc->GetPageInfo(0)->m_ImagePos);
     EXPECT_EQ(1, doc->GetRecordsCount());
     EXPECT_EQ(0, doc->GetCurRecord());
@@ -221,7 +221,7 @@ TEST_F(Document, CreationModesBuildTheirPages)
         for (int page = 0; page < c.pages; ++page) {
             PAGEINFO* info = doc->GetPageInfo(page);
             ASSERT_NE(nullptr, info);
-            EXPECT_EQ(c.firstWidth ? c.firstWidth + page : 0, info->m_Image.IsAllocated() ? info->m_Image.GetWidth() : 0);
+            EXPECT_EQ(c.firstWidth ? c.firstWidth + page : 0, info->GetImage().IsAllocated() ? info->GetImage().GetWidth() : 0);
             EXPECT_EQ(CPoint(0, 0), info->m_ImagePos);
             EXPECT_EQ(c.imageModified, info->m_bImageModified != 0) << page;
             EXPECT_EQ(1, info->m_DBTable.GetRecordsCount()) << page;
@@ -257,8 +257,8 @@ TEST_F(Document, BitmapModePlacesACopy)
     ASSERT_TRUE(doc->CreateFromSource(source));
     PAGEINFO* page = doc->GetPageInfo(0);
     EXPECT_EQ(1, doc->GetPageCount());
-    EXPECT_EQ(20, page->m_Image.GetWidth());
-    EXPECT_EQ(300, page->m_Image.GetXResolution());
+    EXPECT_EQ(20, page->GetImage().GetWidth());
+    EXPECT_EQ(300, page->GetImage().GetXResolution());
     EXPECT_EQ(CPoint(1500, -200), page->m_ImagePos);
     EXPECT_FALSE(page->m_bImageModified);
     EXPECT_TRUE(doc->IsModified());
@@ -280,7 +280,7 @@ TEST_F(Document, BitmapListModeMakesOnePagePerBitmap)
     EXPECT_EQ(3, doc->GetPageCount());
     EXPECT_EQ(0, list.GetItemsCount());
     for (int page = 0; page < 3; ++page) {
-        EXPECT_EQ(5 + page, doc->GetPageInfo(page)->m_Image.GetWidth());
+        EXPECT_EQ(5 + page, doc->GetPageInfo(page)->GetImage().GetWidth());
         EXPECT_TRUE(doc->GetPageInfo(page)->m_bImageModified);
         EXPECT_EQ(1, doc->GetPageInfo(page)->m_DBTable.GetRecordsCount());
     }
@@ -306,7 +306,7 @@ TEST_F(Document, ImagesWithoutResolutionGetTheScreensAndAreModified)
     ASSERT_TRUE(doc->OpenImage(tif.c_str()));
     ASSERT_EQ(2, doc->GetPageCount());
     for (int page = 0; page < 2; ++page) {
-        LBitmapBase& image = doc->GetPageInfo(page)->m_Image;
+        LBitmapBase& image = doc->GetPageInfo(page)->GetImage();
         EXPECT_EQ(ScreenDpi(LOGPIXELSX), image.GetXResolution());
         EXPECT_EQ(ScreenDpi(LOGPIXELSY), image.GetYResolution());
         EXPECT_TRUE(doc->GetPageInfo(page)->m_bImageModified);
@@ -357,7 +357,7 @@ TEST_F(Document, BadImageInputLeavesTheDocumentAsItWas)
         EXPECT_FALSE(doc->CreateFromSource(source));
         EXPECT_EQ(c.box, watcher.Stop());
         EXPECT_EQ(1, doc->GetPageCount());
-        EXPECT_FALSE(doc->GetPageInfo(0)->m_Image.IsAllocated());
+        EXPECT_FALSE(doc->GetPageInfo(0)->GetImage().IsAllocated());
         EXPECT_TRUE(doc->GetImagePath().IsEmpty());
         EXPECT_FALSE(doc->IsModified());
     }
@@ -375,9 +375,9 @@ TEST_F(Document, OpeningAShorterFileKeepsPagesAndCountTogether)
     ASSERT_EQ(3, doc->GetPageCount());
     EXPECT_NE(nullptr, doc->GetPageInfo(2));
     EXPECT_EQ(nullptr, doc->GetPageInfo(3));
-    EXPECT_EQ(8, doc->GetPageInfo(0)->m_Image.GetWidth());
-    EXPECT_EQ(31, doc->GetPageInfo(1)->m_Image.GetWidth());
-    EXPECT_EQ(32, doc->GetPageInfo(2)->m_Image.GetWidth());
+    EXPECT_EQ(8, doc->GetPageInfo(0)->GetImage().GetWidth());
+    EXPECT_EQ(31, doc->GetPageInfo(1)->GetImage().GetWidth());
+    EXPECT_EQ(32, doc->GetPageInfo(2)->GetImage().GetWidth());
     EXPECT_TRUE(doc->DeletePage(2));
     EXPECT_EQ(2, doc->GetPageCount());
 }
@@ -409,8 +409,8 @@ TEST_F(Document, DeletePageRefusesTheLastPageAndBadIndexes)
     EXPECT_EQ(4, FakeObject::s_live);
     ASSERT_TRUE(doc->DeletePage(1));
     EXPECT_EQ(2, doc->GetPageCount());
-    EXPECT_EQ(10, doc->GetPageInfo(0)->m_Image.GetWidth());
-    EXPECT_EQ(12, doc->GetPageInfo(1)->m_Image.GetWidth());
+    EXPECT_EQ(10, doc->GetPageInfo(0)->GetImage().GetWidth());
+    EXPECT_EQ(12, doc->GetPageInfo(1)->GetImage().GetWidth());
     EXPECT_EQ(2, FakeObject::s_live) << "the deleted page's objects go with it";
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(doc->GetPageInfo(0)->m_bImageModified);
@@ -455,9 +455,9 @@ TEST_F(Document, MovePageReordersAndRenumbers)
     EXPECT_FALSE(doc->IsModified());
 
     ASSERT_TRUE(doc->MovePage(2, 1));
-    EXPECT_EQ(10, doc->GetPageInfo(0)->m_Image.GetWidth());
-    EXPECT_EQ(12, doc->GetPageInfo(1)->m_Image.GetWidth());
-    EXPECT_EQ(11, doc->GetPageInfo(2)->m_Image.GetWidth());
+    EXPECT_EQ(10, doc->GetPageInfo(0)->GetImage().GetWidth());
+    EXPECT_EQ(12, doc->GetPageInfo(1)->GetImage().GetWidth());
+    EXPECT_EQ(11, doc->GetPageInfo(2)->GetImage().GetWidth());
     EXPECT_FALSE(doc->GetPageInfo(0)->m_bImageModified);
     EXPECT_TRUE(doc->GetPageInfo(1)->m_bImageModified);
     EXPECT_TRUE(doc->GetPageInfo(2)->m_bImageModified);
@@ -466,8 +466,8 @@ TEST_F(Document, MovePageReordersAndRenumbers)
     EXPECT_TRUE(doc->IsModified());
 
     ASSERT_TRUE(doc->MovePage(0, 2));
-    EXPECT_EQ(12, doc->GetPageInfo(0)->m_Image.GetWidth());
-    EXPECT_EQ(10, doc->GetPageInfo(2)->m_Image.GetWidth());
+    EXPECT_EQ(12, doc->GetPageInfo(0)->GetImage().GetWidth());
+    EXPECT_EQ(10, doc->GetPageInfo(2)->GetImage().GetWidth());
     EXPECT_EQ(2, doc->GetObjectsList(2)->GetHead()->GetPageNumber());
 }
 
@@ -505,7 +505,7 @@ TEST_F(Document, PagesOfOtherDocumentsAreCopiedWhole)
     EXPECT_EQ("Text0,CheckMark0/first,0/second,1", Table(*source, 0)) << "the source saves its values first";
     ASSERT_EQ(2, doc->GetPageCount());
     PAGEINFO* copy = doc->GetPageInfo(1);
-    EXPECT_EQ(16, copy->m_Image.GetWidth());
+    EXPECT_EQ(16, copy->GetImage().GetWidth());
     EXPECT_EQ(CPoint(40, 50), copy->m_ImagePos) << "the image keeps its place under the objects";
     EXPECT_FALSE(copy->m_bImageModified);
     EXPECT_EQ(1, copy->m_EraseList.GetCount());
@@ -745,7 +745,7 @@ TEST_F(Document, NewDocumentReadsTheApplicationsCreationSource)
     auto fromImage = NewDocument();
     ASSERT_TRUE(fromImage->OnNewDocument());
     EXPECT_EQ(bmp, std::string(fromImage->GetImagePath()));
-    EXPECT_EQ(8, fromImage->GetPageInfo(0)->m_Image.GetWidth());
+    EXPECT_EQ(8, fromImage->GetPageInfo(0)->GetImage().GetWidth());
     EXPECT_EQ(" - parked.bmp", std::string(fromImage->GetTitle()));
 
     app->CreateEmptyDoc(TRUE);
@@ -768,7 +768,7 @@ TEST_F(Document, PagesFromBitmapsAreAppended)
     doc->AddRecord();
     ASSERT_TRUE(doc->AppendPageFromBitmap(&bitmap));
     ASSERT_EQ(2, doc->GetPageCount());
-    LBitmapBase& first = doc->GetPageInfo(0)->m_Image;
+    LBitmapBase& first = doc->GetPageInfo(0)->GetImage();
     ASSERT_TRUE(first.IsAllocated()) << "an empty first page gets a white image of the same size";
     EXPECT_EQ(12, first.GetWidth());
     BYTE row[3 * 12];
@@ -776,7 +776,7 @@ TEST_F(Document, PagesFromBitmapsAreAppended)
     EXPECT_EQ(0xFF, row[0]);
     EXPECT_EQ(0xFF, row[2]);
     PAGEINFO* added = doc->GetPageInfo(1);
-    ASSERT_EQ(SUCCESS, added->m_Image.GetRow(3, row, sizeof row));
+    ASSERT_EQ(SUCCESS, added->GetImage().GetRow(3, row, sizeof row));
     EXPECT_EQ(200, row[2]);
     EXPECT_EQ(0, row[0]);
     EXPECT_FALSE(added->m_bImageModified);
@@ -789,8 +789,8 @@ TEST_F(Document, PagesFromBitmapsAreAppended)
     ASSERT_TRUE(doc->AppendPagesFromBitmapList(&list));
     EXPECT_EQ(4, doc->GetPageCount());
     EXPECT_EQ(2, list.GetItemsCount()) << "the list keeps its items";
-    EXPECT_EQ(21, doc->GetPageInfo(3)->m_Image.GetWidth());
-    EXPECT_EQ(12, doc->GetPageInfo(0)->m_Image.GetWidth()) << "the first page has an image by now";
+    EXPECT_EQ(21, doc->GetPageInfo(3)->GetImage().GetWidth());
+    EXPECT_EQ(12, doc->GetPageInfo(0)->GetImage().GetWidth()) << "the first page has an image by now";
 }
 
 TEST_F(Document, AbsentImagesBecomeWhite)
@@ -805,13 +805,13 @@ TEST_F(Document, AbsentImagesBecomeWhite)
     PAGEINFO* blank = new PAGEINFO(doc.get());
     ASSERT_TRUE(doc->AppendPage(blank));
     ASSERT_TRUE(doc->InitAbsentBitmaps(&red));
-    EXPECT_EQ(9, doc->GetPageInfo(0)->m_Image.GetWidth());
+    EXPECT_EQ(9, doc->GetPageInfo(0)->GetImage().GetWidth());
     EXPECT_FALSE(doc->GetPageInfo(0)->m_bImageModified);
-    ASSERT_TRUE(blank->m_Image.IsAllocated());
-    EXPECT_EQ(6, blank->m_Image.GetWidth());
+    ASSERT_TRUE(blank->GetImage().IsAllocated());
+    EXPECT_EQ(6, blank->GetImage().GetWidth());
     EXPECT_TRUE(blank->m_bImageModified);
     BYTE row[3 * 6];
-    ASSERT_EQ(SUCCESS, blank->m_Image.GetRow(0, row, sizeof row));
+    ASSERT_EQ(SUCCESS, blank->GetImage().GetRow(0, row, sizeof row));
     EXPECT_EQ(std::vector<BYTE>(sizeof row, 0xFF), std::vector<BYTE>(row, row + sizeof row));
 }
 

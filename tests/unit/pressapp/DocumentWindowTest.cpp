@@ -350,11 +350,11 @@ TEST_F(DocumentWindowTest, ActivePageBecomesADocumentOfItsOwn) {
     CLeafmarkDoc* doc = Open(3);
     ASSERT_NE(nullptr, doc);
     Bar().ActivatePage(1);
-    int width = doc->GetPageInfo(1)->m_Image.GetWidth();
+    int width = doc->GetPageInfo(1)->GetImage().GetWidth();
     Command(ID_MULTIPAGE_TOOLS_CONVERT_PAGE_TO_DOC);
     ASSERT_NE(doc, Doc()) << "the new document's window is active";
     ASSERT_EQ(1, Doc()->GetPageCount());
-    EXPECT_EQ(width, Doc()->GetPageInfo(0)->m_Image.GetWidth());
+    EXPECT_EQ(width, Doc()->GetPageInfo(0)->GetImage().GetWidth());
     EXPECT_NE(doc->GetPageInfo(1), Doc()->GetPageInfo(0)) << "a copy";
     EXPECT_EQ(3, doc->GetPageCount());
     EXPECT_FALSE(Bar().IsWindowVisible());

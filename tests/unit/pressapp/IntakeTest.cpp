@@ -1,14 +1,17 @@
 // The print-job intake in a real main frame with the program's document template: job files and
 // page files in the temporary folder, the hand-over record on the clipboard, WM_USER+6.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <stdint.h>
 #include <string>
 #include <vector>
 #include "ChildFrm.h"
+#include "JobIntake.h"
 #include "LeafmarkDoc.h"
 #include "LeafmarkView.h"
 #include "MainFrameFixture.h"
 #include "MyDocTemplate.h"
+#include "PageImageStore.h"
 #include "PageInfo.h"
 #include "resource.h"
 
@@ -236,7 +239,7 @@ protected:
     {
         std::vector<COLORREF> colours;
         for (int i = 0; i < doc->GetPageCount(); ++i)
-            colours.push_back(CentreColour(doc->GetPageInfo(i)->m_Image));
+            colours.push_back(CentreColour(doc->GetPageInfo(i)->GetImage()));
         return colours;
     }
 
@@ -394,6 +397,116 @@ TEST_F(IntakeTest, JobFileNamedThroughAnotherFolderIsStillInTheTemporaryFolder)
     Deliver();
     EXPECT_FALSE(Exists(job));
     EXPECT_EQ(1u, Documents().size());
+}
+
+// The intake as the main frame runs it, noting how many page images are decoded whenever it
+// loads a page, and running out of memory on the chosen entries.
+class WatchedIntake : public CJobIntake {
+public:
+    std::vector<int> decodedAtLoad;
+    std::vector<int> outOfMemoryAt;
+
+protected:
+    int LoadPage(const CString& path, LMyBitmap& bitmap) override
+    {
+        const int entry = (int)decodedAtLoad.size();
+        decodedAtLoad.push_back(CPageImageStore::Instance().GetDecodedCount());
+        if (std::find(outOfMemoryAt.begin(), outOfMemoryAt.end(), entry) != outOfMemoryAt.end())
+            return LERR_NO_MEMORY;
+        return CJobIntake::LoadPage(path, bitmap);
+    }
+};
+
+class StoredIntakeTest : public IntakeTest {
+protected:
+    static constexpr int kBudget = 3;
+    void SetUp() override
+    {
+        IntakeTest::SetUp();
+        CPageImageStore::Instance().SetBudget(kBudget);
+    }
+    void TearDown() override
+    {
+        IntakeTest::TearDown();
+        CPageImageStore::Instance().SetBudget(CPageImageStore::kDefaultBudget);
+    }
+    static int Decoded() { return CPageImageStore::Instance().GetDecodedCount(); }
+
+    // `count` pages of the colours red, green, blue, grey in turn (every third a bitmap file).
+    std::vector<std::string> MakePages(int count, std::vector<COLORREF>& colours)
+    {
+        const COLORREF palette[] = {kRed, kGreen, kBlue, kGrey};
+        std::vector<std::string> files;
+        for (int i = 0; i < count; ++i) {
+            colours.push_back(palette[i % 4]);
+            files.push_back(MakePage({i % 3 == 1 ? kBitmapFile : kMetafile, colours.back()}));
+        }
+        return files;
+    }
+};
+
+TEST_F(StoredIntakeTest, JobsOfAnyLengthKeepNoMoreThanTheBudgetDecoded)
+{
+    for (int count : {1, 2, 4, 11}) {
+        SCOPED_TRACE(count);
+        std::vector<COLORREF> colours;
+        std::vector<std::string> files = MakePages(count, colours);
+        std::string job = MakeJob("Long Job", std::to_string(count).c_str(), files);
+
+        WatchedIntake intake;
+        intake.Run(job.c_str());
+
+        ASSERT_EQ((size_t)count, intake.decodedAtLoad.size());
+        for (size_t step = 0; step < intake.decodedAtLoad.size(); ++step)
+            EXPECT_LE(intake.decodedAtLoad[step], kBudget) << "before loading page " << step;
+        EXPECT_LE(Decoded(), kBudget) << "after the intake";
+        CLeafmarkDoc* doc = intake.GetDocument();
+        ASSERT_NE(nullptr, doc);
+        ASSERT_EQ(count, doc->GetPageCount());
+        for (int page = 0; page < count; ++page) {
+            EXPECT_EQ(colours[page], CentreColour(doc->GetPageInfo(page)->GetImage())) << "page " << page;
+            EXPECT_LE(Decoded(), kBudget) << "paging through, page " << page;
+        }
+        EXPECT_FALSE(Exists(job));
+        for (const std::string& file : files)
+            EXPECT_FALSE(Exists(file)) << file;
+        CloseDocuments();
+        EXPECT_EQ(0, Decoded()) << "the closed document's images are gone";
+    }
+}
+
+TEST_F(StoredIntakeTest, PagesThatRunOutOfMemoryAreNamedAndKeptForAnotherTry)
+{
+    std::vector<COLORREF> colours;
+    std::vector<std::string> files = MakePages(4, colours);
+    std::string job = MakeJob("Big Job", "4", files);
+
+    WatchedIntake intake;
+    intake.outOfMemoryAt = {1, 3};
+    BoxWatcher box;
+    intake.Run(job.c_str());
+    const std::string text = box.Stop();
+    EXPECT_NE(std::string::npos, text.find("2, 4")) << text;
+    EXPECT_NE(std::string::npos, text.find("Big Job")) << text;
+    EXPECT_EQ((std::vector<int>{1, 3}), intake.GetUnloadedPages());
+    ASSERT_NE(nullptr, intake.GetDocument());
+    EXPECT_EQ((std::vector<COLORREF>{colours[0], colours[2]}), PageColours(intake.GetDocument()));
+    EXPECT_FALSE(Exists(files[0]));
+    EXPECT_TRUE(Exists(files[1]));
+    EXPECT_FALSE(Exists(files[2]));
+    EXPECT_TRUE(Exists(files[3]));
+    ASSERT_TRUE(Exists(job)) << "kept, naming the pages still to be taken in";
+
+    // Handing the job over again takes in just those pages.
+    PutOnClipboard(Record({job}, MAX_PATH));
+    Deliver();
+    std::vector<CLeafmarkDoc*> docs = Documents();
+    ASSERT_EQ(2u, docs.size());
+    EXPECT_EQ("Big Job", std::string(docs[1]->GetTitle()));
+    EXPECT_EQ((std::vector<COLORREF>{colours[1], colours[3]}), PageColours(docs[1]));
+    EXPECT_FALSE(Exists(job));
+    EXPECT_FALSE(Exists(files[1]));
+    EXPECT_FALSE(Exists(files[3]));
 }
 
 }  // namespace

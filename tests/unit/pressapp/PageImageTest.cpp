@@ -10,6 +10,7 @@
 #include "DocumentFakes.h"
 #include "lmemfile.h"
 #include "MyProcs.h"
+#include "PageImageStore.h"
 
 namespace {
 
@@ -175,24 +176,24 @@ TEST_F(PageImages, EveryChangeIsUndoneExactly)
     };
     for (const Case& c : cases) {
         SetUp();
-        const ImageState before = StateOf(Page()->m_Image);
+        const ImageState before = StateOf(Page()->GetImage());
         Page()->m_ImagePos = CPoint(300, -200);
         ASSERT_FALSE(m_doc->IsPageUndo(0)) << c.name;
         EXPECT_FALSE(m_doc->IsImageModified()) << c.name;
 
         ASSERT_TRUE(c.change(*m_doc)) << c.name;
-        EXPECT_FALSE(StateOf(Page()->m_Image) == before) << c.name << ": the image changed";
+        EXPECT_FALSE(StateOf(Page()->GetImage()) == before) << c.name << ": the image changed";
         EXPECT_TRUE(m_doc->IsImageModified()) << c.name;
         EXPECT_TRUE(m_doc->IsModified()) << c.name;
         ASSERT_TRUE(m_doc->IsPageUndo(0)) << c.name;
 
         Page()->m_ImagePos = CPoint(1, 2);
         m_doc->UndoPage(0);
-        EXPECT_TRUE(StateOf(Page()->m_Image) == before) << c.name << ": undo restores the image";
+        EXPECT_TRUE(StateOf(Page()->GetImage()) == before) << c.name << ": undo restores the image";
         EXPECT_EQ(CPoint(300, -200), Page()->m_ImagePos) << c.name;
         EXPECT_FALSE(m_doc->IsPageUndo(0)) << c.name;
         m_doc->UndoPage(0);
-        EXPECT_TRUE(StateOf(Page()->m_Image) == before) << c.name << ": a second undo does nothing";
+        EXPECT_TRUE(StateOf(Page()->GetImage()) == before) << c.name << ": a second undo does nothing";
     }
 }
 
@@ -207,14 +208,14 @@ TEST_F(PageImages, AreaCorrectionsKeepTheImageBeforeThemForUndo)
     };
     for (const Case& c : cases) {
         SetUp();
-        const ImageState before = StateOf(Page()->m_Image);
+        const ImageState before = StateOf(Page()->GetImage());
         BOOL result = c.areaB ? m_doc->CorrectColorsByAreaB(0, c.rect) : m_doc->CorrectColorsByAreaA(0, c.rect);
         EXPECT_EQ(c.result, result) << c.name;
         EXPECT_EQ(c.result, m_doc->IsPageUndo(0)) << c.name;
         EXPECT_EQ(c.result, m_doc->IsImageModified()) << c.name;
         EXPECT_EQ(c.result, m_doc->IsModified()) << c.name;
         m_doc->UndoPage(0);
-        EXPECT_TRUE(StateOf(Page()->m_Image) == before) << c.name;
+        EXPECT_TRUE(StateOf(Page()->GetImage()) == before) << c.name;
     }
 }
 
@@ -222,8 +223,8 @@ TEST_F(PageImages, RotationByRadiansTurnsByWholeDegrees)
 {
     ASSERT_TRUE(m_doc->RotatePage(0, 1.5707963));
     EXPECT_EQ(CPoint(40, 60), m_doc->GetPageSize(0));
-    EXPECT_EQ(RGB(10, 30, 20), Pixel(Page()->m_Image, 39, 0)) << "the dark block of the top left is now at the top right";
-    EXPECT_NE(RGB(10, 30, 20), Pixel(Page()->m_Image, 0, 0));
+    EXPECT_EQ(RGB(10, 30, 20), Pixel(Page()->GetImage(), 39, 0)) << "the dark block of the top left is now at the top right";
+    EXPECT_NE(RGB(10, 30, 20), Pixel(Page()->GetImage(), 0, 0));
 }
 
 TEST_F(PageImages, FortyFiveDegreesEnlargesWithWhiteCorners)
@@ -232,8 +233,8 @@ TEST_F(PageImages, FortyFiveDegreesEnlargesWithWhiteCorners)
     CPoint size = m_doc->GetPageSize(0);
     EXPECT_GT(size.x, 60);
     EXPECT_GT(size.y, 40);
-    EXPECT_EQ(RGB(255, 255, 255), Pixel(Page()->m_Image, 0, 0));
-    EXPECT_EQ(RGB(255, 255, 255), Pixel(Page()->m_Image, size.x - 1, size.y - 1));
+    EXPECT_EQ(RGB(255, 255, 255), Pixel(Page()->GetImage(), 0, 0));
+    EXPECT_EQ(RGB(255, 255, 255), Pixel(Page()->GetImage(), size.x - 1, size.y - 1));
 }
 
 TEST_F(PageImages, CropKeepsTheIntersectionAndRefusesAnEmptyRectangle)
@@ -292,7 +293,7 @@ TEST_F(PageImages, DialogChangesAreUndoneExactly)
     };
     for (const Case& c : cases) {
         SetUp();
-        const ImageState before = StateOf(Page()->m_Image);
+        const ImageState before = StateOf(Page()->GetImage());
         LDialog dialog;
         std::atomic<bool> over{false};
         std::thread user([&] {
@@ -315,10 +316,10 @@ TEST_F(PageImages, DialogChangesAreUndoneExactly)
         user.join();
         ASSERT_TRUE(changed) << c.name;
         EXPECT_EQ(c.size, m_doc->GetPageSize(0)) << c.name;
-        EXPECT_FALSE(StateOf(Page()->m_Image) == before) << c.name;
+        EXPECT_FALSE(StateOf(Page()->GetImage()) == before) << c.name;
         EXPECT_TRUE(m_doc->IsImageModified()) << c.name;
         m_doc->UndoPage(0);
-        EXPECT_TRUE(StateOf(Page()->m_Image) == before) << c.name << ": undo gives the image before the dialog";
+        EXPECT_TRUE(StateOf(Page()->GetImage()) == before) << c.name << ": undo gives the image before the dialog";
     }
 }
 
@@ -327,7 +328,8 @@ TEST_F(PageImages, CacheFileIsRewrittenAfterAChangeAndRemovedWithItsPage)
     ASSERT_TRUE(m_doc->FlipImage(0));
     const CString path = Page()->m_strCacheFile;
     ASSERT_FALSE(path.IsEmpty());
-    EXPECT_EQ(0, Page()->m_nCacheSize) << "the rewritten cache stays marked invalid";
+    EXPECT_EQ((int32_t)FileBytes(path).size(), Page()->m_nCacheSize)
+        << "the rewritten cache is valid: neither a save nor dropping the decoded image encodes it again";
     EXPECT_EQ(0, std::string(ExtractFileName(path)).find("QPI"));
     EXPECT_EQ(GetPageCacheFolder(), ExtractFilePath(path));
     EXPECT_NE(std::string::npos, std::string(path).find("\\QPT_Temp\\"));
@@ -340,7 +342,7 @@ TEST_F(PageImages, CacheFileIsRewrittenAfterAChangeAndRemovedWithItsPage)
     LMyBitmap decoded;
     LMemoryFile memory(&decoded);
     ASSERT_EQ(SUCCESS, memory.LoadBitmap(LBuffer(cache.data() + 4, n)));
-    EXPECT_TRUE(StateOf(decoded) == StateOf(Page()->m_Image)) << "the cache holds the flipped image";
+    EXPECT_TRUE(StateOf(decoded) == StateOf(Page()->GetImage())) << "the cache holds the flipped image";
 
     ASSERT_TRUE(m_doc->InvertImage(0));
     EXPECT_EQ(path, Page()->m_strCacheFile);
@@ -367,13 +369,13 @@ TEST_F(PageImages, UnchangedPageIsWrittenBackByteForByte)
 
     PAGEINFO loaded(m_doc.get());
     Load(loaded, record);
-    ASSERT_TRUE(loaded.m_Image.IsAllocated());
-    EXPECT_TRUE(StateOf(loaded.m_Image) == StateOf(Page()->m_Image));
+    ASSERT_TRUE(loaded.GetImage().IsAllocated());
+    EXPECT_TRUE(StateOf(loaded.GetImage()) == StateOf(Page()->GetImage()));
     EXPECT_EQ((int32_t)record.size(), loaded.m_nCacheSize) << "a PNG record is cached as read";
     EXPECT_EQ(record, Store(loaded)) << "the cached bytes go out as they are";
     EXPECT_EQ(record, Store(loaded));
 
-    loaded.m_Image.Flip();
+    loaded.GetImage().Flip();
     loaded.CacheImage();
     std::vector<BYTE> changed = Store(loaded);
     EXPECT_NE(record, changed) << "a changed image is encoded anew";
@@ -417,7 +419,7 @@ TEST_F(PageImages, BadImageRecordsAreRefusedAndChangeNothing)
             refused = true;
         }
         EXPECT_TRUE(refused) << c.name;
-        EXPECT_FALSE(page.m_Image.IsAllocated()) << c.name;
+        EXPECT_FALSE(page.GetImage().IsAllocated()) << c.name;
         EXPECT_EQ(0, page.m_nCacheSize) << c.name;
     }
 }
@@ -430,7 +432,7 @@ TEST_F(PageImages, ImageRecordsOfOtherFormatsAreNotCached)
     ASSERT_NE(0, page.m_nCacheSize);
 
     LBuffer bmp;
-    LMemoryFile memory(&Page()->m_Image);
+    LMemoryFile memory(&Page()->GetImage());
     ASSERT_EQ(SUCCESS, memory.SaveBitmap(&bmp, FILE_BMP, 24, 0));
     Load(page, Record(bmp.Bytes()));
     EXPECT_EQ(0, page.m_nCacheSize) << "the cache of the image before is dropped";
@@ -444,7 +446,7 @@ TEST_F(PageImages, PageWithoutAnImageHasAnEmptyRecord)
     EXPECT_EQ(std::vector<BYTE>(4, 0), record);
     PAGEINFO loaded(m_doc.get());
     Load(loaded, record);
-    EXPECT_FALSE(loaded.m_Image.IsAllocated());
+    EXPECT_FALSE(loaded.GetImage().IsAllocated());
     EXPECT_EQ(0, loaded.m_nCacheSize);
     EXPECT_TRUE(loaded.m_strCacheFile.IsEmpty()) << "no cache file for an empty record";
 }
@@ -453,6 +455,151 @@ TEST_F(PageImages, EmptyCacheBufferIsRefused)
 {
     EXPECT_FALSE(Page()->CacheImage("", 0));
     EXPECT_EQ(0, Page()->m_nCacheSize);
+}
+
+// Documents of more pages than the page-image store keeps decoded.
+class StoredPageImages : public PageImages {
+protected:
+    static constexpr int kBudget = 3;
+
+    void SetUp() override
+    {
+        PageImages::SetUp();
+        CPageImageStore::Instance().SetBudget(kBudget);
+    }
+    void TearDown() override { CPageImageStore::Instance().SetBudget(CPageImageStore::kDefaultBudget); }
+
+    static int Decoded() { return CPageImageStore::Instance().GetDecodedCount(); }
+
+    // Appends pages of different pictures until the document has `count`.
+    void AddPages(int count)
+    {
+        while (m_doc->GetPageCount() < count) {
+            LBitmapBase picture;
+            MakePicture(picture, 20 + 3 * m_doc->GetPageCount(), 16);
+            ASSERT_TRUE(m_doc->AppendPageTakingBitmap(picture));
+            ASSERT_LE(Decoded(), kBudget);
+        }
+    }
+
+    // Uses every page but `except`, so that `except` is the least recently used.
+    void UseOthers(int except)
+    {
+        for (int page = 0; page < m_doc->GetPageCount(); ++page) {
+            if (page != except) {
+                ASSERT_TRUE(m_doc->GetPageInfo(page)->GetImage().IsAllocated()) << page;
+            }
+        }
+    }
+};
+
+TEST_F(StoredPageImages, PageDroppedAndDecodedAgainIsByteIdenticalAndNeverEncodedAgain)
+{
+    // The first page comes from a record whose PNG bytes no encoder writes: were it encoded again,
+    // its cache would lose them.
+    const std::vector<BYTE> encoded = Store(*Page());
+    const std::vector<BYTE> record = Record(WithTextChunk(std::vector<BYTE>(encoded.begin() + 4, encoded.end())));
+    Load(*Page(), record);
+    AddPages(8);
+
+    std::vector<ImageState> states;
+    for (int page = 0; page < m_doc->GetPageCount(); ++page) {
+        states.push_back(StateOf(m_doc->GetPageInfo(page)->GetImage()));
+        ASSERT_NE(0, states.back().width) << page << ": decoding gave " << m_doc->GetPageInfo(page)->GetDecodeResult();
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int page = 0; page < m_doc->GetPageCount(); ++page) {
+            PAGEINFO* info = m_doc->GetPageInfo(page);
+            const CPoint size = info->GetImageSize();
+            if (round > 0) {
+                EXPECT_FALSE(info->IsImageDecoded()) << page << ": dropped since it was last used";
+            }
+            EXPECT_EQ(CPoint(states[page].width, states[page].height), size) << "known without decoding";
+            EXPECT_TRUE(StateOf(info->GetImage()) == states[page]) << "page " << page << ", round " << round << ", decoding gave " << info->GetDecodeResult();
+            EXPECT_LE(Decoded(), kBudget);
+        }
+    }
+    EXPECT_EQ(record, FileBytes(Page()->m_strCacheFile)) << "the cache holds the bytes as read";
+    EXPECT_EQ(record, Store(*Page())) << "and the save passes them through";
+}
+
+TEST_F(StoredPageImages, UndoAcrossADroppedPageRestoresItExactly)
+{
+    struct Case {
+        const char* name;
+        // An image without its PNG form yet gets a decoded undo copy, which is encoded when it is
+        // dropped; an image with one gets a copy of its cache file.
+        bool freshImage;
+    };
+    const Case cases[] = {{"undo copy decoded, then dropped", true}, {"undo copy from the cache file", false}};
+    for (const Case& c : cases) {
+        SetUp();
+        AddPages(6);
+        if (c.freshImage) {
+            LBitmapBase picture;
+            MakePicture(picture, 50, 30);
+            Page()->TakeImage(picture, CPoint(300, -200), FALSE);
+            ASSERT_EQ(0, Page()->m_nCacheSize);
+        } else {
+            ASSERT_TRUE(m_doc->InvertImage(0));
+            ASSERT_NE(0, Page()->m_nCacheSize);
+        }
+        const ImageState before = StateOf(Page()->GetImage());
+        const CPoint position = m_doc->GetPageImagePos(0);
+        ASSERT_TRUE(m_doc->RotatePage(0, 90)) << c.name;
+        ASSERT_FALSE(StateOf(Page()->GetImage()) == before);
+        UseOthers(0);
+        EXPECT_FALSE(Page()->IsImageDecoded()) << c.name;
+        EXPECT_LE(Decoded(), kBudget) << c.name << ": the undo copy counts too";
+        ASSERT_TRUE(m_doc->IsPageUndo(0)) << c.name;
+
+        m_doc->UndoPage(0);
+        EXPECT_TRUE(StateOf(Page()->GetImage()) == before) << c.name;
+        EXPECT_EQ(position, m_doc->GetPageImagePos(0)) << c.name;
+        EXPECT_FALSE(m_doc->IsPageUndo(0)) << c.name;
+        UseOthers(0);
+        EXPECT_TRUE(StateOf(Page()->GetImage()) == before) << c.name << ": the cache holds the restored image";
+        TearDown();
+    }
+}
+
+TEST_F(StoredPageImages, WalkVisitsEveryPageWithinTheBudgetAndNamesPagesThatCannotBeDecoded)
+{
+    AddPages(10);
+    std::vector<ImageState> states;
+    for (int page = 0; page < m_doc->GetPageCount(); ++page)
+        states.push_back(StateOf(m_doc->GetPageInfo(page)->GetImage()));
+
+    std::vector<int> visited;
+    std::vector<int> unloaded;
+    EXPECT_TRUE(m_doc->WalkPageImages(
+        [&](int index, PAGEINFO&, LMyBitmap& image) {
+            visited.push_back(index);
+            EXPECT_TRUE(StateOf(image) == states[index]) << index;
+            EXPECT_LE(Decoded(), kBudget) << index;
+            return TRUE;
+        },
+        &unloaded));
+    EXPECT_EQ(10u, visited.size());
+    EXPECT_TRUE(unloaded.empty());
+
+    // A cache file that no longer holds the image: that page is named, the others are visited.
+    PAGEINFO* second = m_doc->GetPageInfo(1);
+    UseOthers(1);
+    ASSERT_FALSE(second->IsImageDecoded());
+    HANDLE file = ::CreateFileA(second->m_strCacheFile, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    ::SetFilePointer(file, 10, nullptr, FILE_BEGIN);
+    ::SetEndOfFile(file);
+    ::CloseHandle(file);
+    visited.clear();
+    EXPECT_FALSE(m_doc->WalkPageImages([&](int index, PAGEINFO&, LMyBitmap&) {
+        visited.push_back(index);
+        return TRUE;
+    }, &unloaded));
+    EXPECT_EQ(std::vector<int>{1}, unloaded);
+    EXPECT_EQ(9u, visited.size());
+    EXPECT_TRUE(second->HasImage()) << "nothing is dropped silently";
 }
 
 }  // namespace

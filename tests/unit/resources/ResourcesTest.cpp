@@ -262,7 +262,7 @@ TEST_F(Resources, FormatsTakeTheArgumentsTheProgramPasses) {
         {IDP_UNSUPPORTED_FILE, "s"},  {IDP_SHELF_LOAD_FAILED, "s"},   {IDP_SHELF_STORE_FAILED, "s"},
         {IDP_REVERT_IMAGE, "s"},      {IDS_PAGE_TAB, "d"},            {IDS_COLUMN_TABLE_COLUMN, "s"},
         {IDS_RECORDS_READ, "d"},      {IDS_RECORDS_WRITTEN, "dd"},    {AFX_IDP_ASK_TO_SAVE, "s"},
-        {IDP_DELETE_TEMPLATE, "s"},
+        {IDP_DELETE_TEMPLATE, "s"},   {IDP_PAGES_NOT_LOADED, "ss"},
     };
     for (const Format& f : formats)
         EXPECT_EQ(f.conversions, Conversions(LoadText(eng(), f.id))) << "string " << f.id;

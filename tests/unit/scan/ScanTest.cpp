@@ -136,9 +136,9 @@ TEST_F(Scanning, EveryPageOpensAsANewOnePageDocumentWhileTheFrameRefusesToClose)
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(1, docs[i]->GetPageCount()) << "document " << i;
         PAGEINFO* page = docs[i]->GetPageInfo(0);
-        ASSERT_TRUE(page->m_Image.IsAllocated()) << "document " << i;
-        EXPECT_EQ(widths[i], page->m_Image.GetWidth()) << "document " << i;
-        EXPECT_EQ(50, page->m_Image.GetHeight()) << "document " << i;
+        ASSERT_TRUE(page->GetImage().IsAllocated()) << "document " << i;
+        EXPECT_EQ(widths[i], page->GetImage().GetWidth()) << "document " << i;
+        EXPECT_EQ(50, page->GetImage().GetHeight()) << "document " << i;
         EXPECT_EQ(CPoint(0, 0), page->m_ImagePos) << "document " << i;
     }
 }
@@ -164,7 +164,7 @@ TEST_F(Scanning, APageWithoutImageStopsTheAcquisitionAndKeepsTheDocumentsMade) {
     EXPECT_EQ(2, twain.pages) << "the third page is not asked for";
     std::vector<CLeafmarkDoc*> docs = OpenDocuments();
     ASSERT_EQ(1u, docs.size());
-    EXPECT_EQ(100, docs[0]->GetPageInfo(0)->m_Image.GetWidth());
+    EXPECT_EQ(100, docs[0]->GetPageInfo(0)->GetImage().GetWidth());
     twain.CloseSession();
 }
 
