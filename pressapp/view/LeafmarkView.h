@@ -201,6 +201,14 @@ public:
     CTranspBaseClass* CreateFreehand2(HGLOBAL hData, CPoint point, BOOL bActivate);
     // A stroke through the polygon tool's corners.
     CTranspBaseClass* CreatePolygon(BOOL bActivate);
+    CTranspBaseClass* CreateCheckMark(CPoint point, BOOL bActivate);
+    CTranspBaseClass* CreateCheckMark(HGLOBAL hData, CPoint point, BOOL bActivate);
+    // Pictures: the first page of an image file, a picture's transfer block, a packed DIB;
+    // one image pixel to one page pixel, the top-left corner at the point. A picture that
+    // cannot be loaded is not added (its name stays used).
+    CTranspBaseClass* CreateImageObject(const char* path, CPoint point, BOOL bActivate);
+    CTranspBaseClass* CreateImageObject2(HGLOBAL hData, CPoint point, BOOL bActivate);
+    CTranspBaseClass* CreateDibObject(HGLOBAL hDib, CPoint point, BOOL bActivate);
 
     // --- Activation and selection ------------------------------------------------------------
     CTranspBaseClass* GetActiveObject() const { return m_pActiveObject; }
@@ -291,11 +299,15 @@ protected:
     void SelectModeUp(UINT nFlags, CPoint point);
     // Ends a polygon in progress without making a stroke of it.
     void AbandonPolygon();
-    // Names, appends and activates a new object (the common steps of the Create family).
+    // Names (unless `bNamed`), appends and activates a new object (the common steps of the
+    // Create family).
     CTranspBaseClass* AddNewObject(CTranspBaseClass* pObject, BOOL bActivate, const TEXTSTYLE* pStyle,
-                                   BOOL bToolbars);
+                                   BOOL bToolbars, BOOL bNamed = FALSE);
     // The main frame's line colour and width; 0 for what it cannot tell.
     void ReadLineAttributes(COLORREF& colour, int& width);
+    // A new picture for this view, named; loaded by `load`, or deleted when that fails.
+    template <class Load>
+    CTranspBaseClass* CreatePicture(CPoint point, BOOL bActivate, Load load);
     // A client point in document units.
     CPoint ClientToUnit(CPoint point);
     // A client length in document units along x, without the scroll position.

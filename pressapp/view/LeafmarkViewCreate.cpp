@@ -7,9 +7,11 @@
 #include "LeafmarkView.h"
 #include <vector>
 #include "LeafmarkDoc.h"
+#include "TranspCheckMark.h"
 #include "TranspCircle.h"
 #include "TranspEllipse.h"
 #include "TranspFreehand.h"
+#include "TranspImage.h"
 #include "TranspLine.h"
 #include "TranspRectangle.h"
 #include "TranspText.h"
@@ -40,14 +42,15 @@ int CLeafmarkView::ClientLengthToUnit(int length)
 }
 
 CTranspBaseClass* CLeafmarkView::AddNewObject(CTranspBaseClass* pObject, BOOL bActivate, const TEXTSTYLE* pStyle,
-                                              BOOL bToolbars)
+                                              BOOL bToolbars, BOOL bNamed)
 {
     DEF_TRY("CLeafmarkView::AddNewObject")
         std::unique_ptr<CTranspBaseClass> object(pObject);
         CLeafmarkDoc* doc = GetDocument();
         if (!object || !doc || !m_pObjectsList)
             return nullptr;
-        object->SetObjectName(doc->GetUniqueObjectName(object.get(), TRUE));
+        if (!bNamed)
+            object->SetObjectName(doc->GetUniqueObjectName(object.get(), TRUE));
         m_pObjectsList->AddTail(object.get());
         CTranspBaseClass* added = object.release();
         doc->SetModifiedFlag();
@@ -240,5 +243,63 @@ CTranspBaseClass* CLeafmarkView::CreateFreehand2(HGLOBAL hData, CPoint point, BO
         CPoint at = ClientToUnit(point);
         return AddNewObject(CreatePlacedShape<CTranspFreehand>(this, hData, at.x, at.y, m_nActivePage), bActivate,
                             nullptr, FALSE);
+    DEF_CATCH(nullptr)
+}
+
+CTranspBaseClass* CLeafmarkView::CreateCheckMark(CPoint point, BOOL bActivate)
+{
+    DEF_TRY("CLeafmarkView::CreateCheckMark")
+        LineAttributes line;
+        ReadLineAttributes(line.colour, line.width);
+        CPoint at = ClientToUnit(point);
+        return AddNewObject(new CTranspCheckMark(this, at.x, at.y, line.colour, line.width, m_nActivePage),
+                            bActivate, nullptr, FALSE);
+    DEF_CATCH(nullptr)
+}
+
+CTranspBaseClass* CLeafmarkView::CreateCheckMark(HGLOBAL hData, CPoint point, BOOL bActivate)
+{
+    DEF_TRY("CLeafmarkView::CreateCheckMark")
+        CPoint at = ClientToUnit(point);
+        return AddNewObject(CreatePlacedShape<CTranspCheckMark>(this, hData, at.x, at.y, m_nActivePage), bActivate,
+                            nullptr, FALSE);
+    DEF_CATCH(nullptr)
+}
+
+template <class Load>
+CTranspBaseClass* CLeafmarkView::CreatePicture(CPoint point, BOOL bActivate, Load load)
+{
+    CLeafmarkDoc* doc = GetDocument();
+    if (!doc)
+        return nullptr;
+    std::unique_ptr<CTranspImage> picture(new CTranspImage(this, m_nActivePage));
+    picture->SetObjectName(doc->GetUniqueObjectName(picture.get(), TRUE));
+    CPoint at = ClientToUnit(point);
+    if (!load(*picture, at))
+        return nullptr;
+    return AddNewObject(picture.release(), bActivate, nullptr, FALSE, TRUE);
+}
+
+CTranspBaseClass* CLeafmarkView::CreateImageObject(const char* path, CPoint point, BOOL bActivate)
+{
+    DEF_TRY("CLeafmarkView::CreateImageObject")
+        return CreatePicture(point, bActivate,
+                             [path](CTranspImage& picture, CPoint at) { return picture.Create(path, at.x, at.y); });
+    DEF_CATCH(nullptr)
+}
+
+CTranspBaseClass* CLeafmarkView::CreateImageObject2(HGLOBAL hData, CPoint point, BOOL bActivate)
+{
+    DEF_TRY("CLeafmarkView::CreateImageObject2")
+        return CreatePicture(point, bActivate,
+                             [hData](CTranspImage& picture, CPoint at) { return picture.Create(hData, at.x, at.y); });
+    DEF_CATCH(nullptr)
+}
+
+CTranspBaseClass* CLeafmarkView::CreateDibObject(HGLOBAL hDib, CPoint point, BOOL bActivate)
+{
+    DEF_TRY("CLeafmarkView::CreateDibObject")
+        return CreatePicture(point, bActivate,
+                             [hDib](CTranspImage& picture, CPoint at) { return picture.CreateDib(hDib, at.x, at.y); });
     DEF_CATCH(nullptr)
 }

@@ -1,11 +1,15 @@
 // The page view driven by mouse messages in a shown window, by program mode: what appears on
 // the screen and what the active page's object list, erase list and image position become.
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 #include "EraseList.h"
+#include "TranspCheckMark.h"
 #include "TranspCircle.h"
 #include "TranspEllipse.h"
 #include "TranspFreehand.h"
+#include "TranspImage.h"
 #include "TranspLine.h"
 #include "TranspRectangle.h"
 #include "TranspText.h"
@@ -27,6 +31,22 @@ std::string S(const POINT& p)
 const COLORREF kBlue = RGB(0, 0, 255);
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kRed = RGB(255, 0, 0);
+
+// A packed DIB of w x h black 24-bit pixels in movable global memory.
+HGLOBAL BlackDib(int w, int h)
+{
+    int stride = (w * 3 + 3) & ~3;
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + stride * h);
+    auto* header = static_cast<BITMAPINFOHEADER*>(::GlobalLock(block));
+    header->biSize = sizeof *header;
+    header->biWidth = w;
+    header->biHeight = h;
+    header->biPlanes = 1;
+    header->biBitCount = 24;
+    header->biXPelsPerMeter = header->biYPelsPerMeter = 3780;   // 96 dpi
+    ::GlobalUnlock(block);
+    return block;
+}
 
 // One mouse message: 'd' press, 'm' move with the button down, 'h' move without it (hover),
 // 'u' release, '2' double click.
@@ -257,6 +277,92 @@ TEST_F(ViewMouseTest, BlockFormsPlaceACopyAndRefuseABlockOfAnotherKind)
         EXPECT_NE(Objects().GetHead()->GetObjectName(), copy->GetObjectName());
         TearDown();
     }
+}
+
+TEST_F(ViewMouseTest, CheckMarkToolPlacesABoxThatAClickToggles)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Mode(2);
+    Run({{'d', 50, 60}, {'u', 50, 60}});
+    ASSERT_EQ(1, Objects().GetCount());
+    auto* mark = DYNAMIC_DOWNCAST(CTranspCheckMark, Objects().GetHead());
+    ASSERT_NE(nullptr, mark);
+    CRect frame = PageFrame(mark);
+    EXPECT_EQ(S(CPoint(50, 60)), S(frame.TopLeft()));
+    EXPECT_GE(frame.Width(), (int)CTranspCheckMark::MIN_TOOL_SIZE);
+    EXPECT_EQ(mark, m_view->GetActiveObject());
+    EXPECT_EQ(1, m_doc->GetPageInfo(0)->m_DBTable.GetFieldsCount()) << "a record column for the check mark";
+    Settle();
+    Shot placed = Take();
+    CRect changed = placed.Changed(m_base);
+    EXPECT_FALSE(changed.IsRectEmpty());
+    EXPECT_TRUE(changed.PtInRect(frame.CenterPoint())) << S(changed) << " drawn around " << S(frame);
+
+    int before = mark->IsChecked();
+    Run({{'d', frame.CenterPoint().x, frame.CenterPoint().y}, {'u', frame.CenterPoint().x, frame.CenterPoint().y}});
+    EXPECT_EQ(1, Objects().GetCount()) << "a click on the box makes no new one";
+    EXPECT_NE(before, mark->IsChecked()) << "the click toggles it";
+    Settle();
+    EXPECT_FALSE(Take() == placed) << "the tick changed on the screen";
+}
+
+TEST_F(ViewMouseTest, PicturesFromFileBlockAndBitmapSizeThemselvesAtThePoint)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    // A 10 x 8 black bitmap as a file, as a packed DIB and as a picture's block.
+    char folder[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, folder);
+    std::string path = std::string(folder) + "view-mouse-picture.bmp";
+    HGLOBAL dib = BlackDib(10, 8);
+    {
+        SIZE_T size = ::GlobalSize(dib);
+        BITMAPFILEHEADER file = {};
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof file + sizeof(BITMAPINFOHEADER);
+        file.bfSize = (DWORD)(sizeof file + size);
+        FILE* out = fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, out);
+        fwrite(&file, sizeof file, 1, out);
+        fwrite(::GlobalLock(dib), size, 1, out);
+        ::GlobalUnlock(dib);
+        fclose(out);
+    }
+    CTranspBaseClass* fromDib = m_view->CreateDibObject(dib, CPoint(100, 100), TRUE);
+    ASSERT_NE(nullptr, fromDib);
+    HGLOBAL block = fromDib->GetObData();
+    const struct {
+        const char* name;
+        std::function<CTranspBaseClass*()> make;
+        CRect frame;
+    } cases[] = {
+        {"file", [&] { return m_view->CreateImageObject(path.c_str(), CPoint(20, 30), TRUE); }, {20, 30, 30, 38}},
+        {"block", [&] { return m_view->CreateImageObject2(block, CPoint(150, 40), TRUE); }, {150, 40, 160, 48}},
+        {"missing file", [&] { return m_view->CreateImageObject("Z:\\no\\such.bmp", CPoint(5, 5), TRUE); }, {}},
+        {"no block", [&] { return m_view->CreateImageObject2(nullptr, CPoint(5, 5), TRUE); }, {}},
+        {"no bitmap", [&] { return m_view->CreateDibObject(nullptr, CPoint(5, 5), TRUE); }, {}},
+    };
+    EXPECT_EQ(S(CRect(100, 100, 110, 108)), S(PageFrame(fromDib))) << "bitmap";
+    for (const auto& c : cases) {
+        INT_PTR count = Objects().GetCount();
+        CTranspBaseClass* picture = c.make();
+        if (c.frame.IsRectEmpty()) {
+            EXPECT_EQ(nullptr, picture) << c.name;
+            EXPECT_EQ(count, Objects().GetCount()) << c.name << ": nothing added";
+            continue;
+        }
+        ASSERT_NE(nullptr, picture) << c.name;
+        EXPECT_EQ(picture, Objects().GetTail()) << c.name;
+        EXPECT_EQ(S(c.frame), S(PageFrame(picture))) << c.name;
+        EXPECT_EQ(picture, m_view->GetActiveObject()) << c.name;
+        EXPECT_NE(fromDib->GetObjectName(), picture->GetObjectName()) << c.name;
+    }
+    ::GlobalFree(block);
+    ::GlobalFree(dib);
+    ::DeleteFileA(path.c_str());
+    Settle();
+    Shot now = Take();
+    EXPECT_EQ(RGB(0, 0, 0), now.At(105, 104)) << "the bitmap's picture on the page";
+    EXPECT_EQ(RGB(0, 0, 0), now.At(25, 34)) << "the file's picture on the page";
 }
 
 // --- Text boxes, activation and the grid ------------------------------------------------------
