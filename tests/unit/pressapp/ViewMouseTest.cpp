@@ -441,6 +441,42 @@ TEST_F(ViewMouseTest, InitialUpdateGivesObjectsTheViewAndActivatesTheFirst)
     EXPECT_FALSE(second->IsFocused());
 }
 
+TEST_F(ViewMouseTest, SelectModeSelectsByBandTogglesWithCtrlAndMovesTheGroup)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Run({{'d', 20, 20}, {'m', 60, 50}, {'u', 60, 50}, {'d', 100, 20}, {'m', 140, 50}, {'u', 140, 50}});
+    ASSERT_EQ(2, Objects().GetCount());
+    CTranspBaseClass* first = Objects().GetHead();
+    CTranspBaseClass* second = Objects().GetTail();
+    Mode(14);
+    EXPECT_EQ(nullptr, m_view->GetActiveObject()) << "select mode takes the active object away";
+
+    // A band touching both selects both.
+    Run({{'d', 10, 30}, {'m', 110, 40}, {'u', 110, 40}});
+    EXPECT_TRUE(first->IsSelected());
+    EXPECT_TRUE(second->IsSelected());
+    EXPECT_TRUE(m_view->IsGroup());
+
+    // A drag on a selected object moves the group.
+    Run({{'d', 20, 35}, {'m', 25, 40}, {'m', 30, 45}, {'u', 30, 45}});
+    EXPECT_EQ(S(CRect(30, 30, 70, 60)), S(PageFrame(first)));
+    EXPECT_EQ(S(CRect(110, 30, 150, 60)), S(PageFrame(second)));
+    Settle();
+    EXPECT_EQ(S(CRect(30, 30, 150, 60)), S(Take().Bounds(kRed))) << "both drawn where they went";
+
+    // Ctrl and a press toggles one; a press on an unselected one selects only it.
+    m_view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(120, 45));
+    Run({{'u', 120, 45}});
+    EXPECT_TRUE(first->IsSelected());
+    EXPECT_FALSE(second->IsSelected());
+    Run({{'d', 120, 45}, {'u', 120, 45}});
+    EXPECT_FALSE(first->IsSelected());
+    EXPECT_TRUE(second->IsSelected());
+    // A press on empty page clears the selection.
+    Run({{'d', 200, 150}, {'u', 200, 150}});
+    EXPECT_EQ(0, m_view->GetSelObjectsCount());
+}
+
 // --- Page operations ---------------------------------------------------------------------------
 
 TEST_F(ViewMouseTest, BasePointsMoveTheImage)
