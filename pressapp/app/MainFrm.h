@@ -285,4 +285,7 @@ private:
     PDFOPTIONS2 m_PDFOptions2;
     LMultiTwain m_Twain;
     CString m_strTempDir;
+    // TRUE only while OnCreate pushes the first style right after the text style bar filled its
+    // face list: that list is kept rather than filled a second time.
+    BOOL m_bFaceListFresh = FALSE;
 };

@@ -45,7 +45,9 @@ BOOL CMainFrame::CreateBars() {
         int width;
         if (m_wndDrawingToolsBar.GetLineWidth(width)) m_wndTextStyleBar.SetLineWidth(width);
 
+        m_bFaceListFresh = TRUE;
         SetDefaultDrawingAttr();
+        m_bFaceListFresh = FALSE;
         if (!m_wndGroupBar.Create(this)) return FALSE;
         m_wndGroupBar.SetSnapToGrid(m_Options.snapToGrid);
         if (!m_wndCollectionBar.CreateBar(this, app->GetProgramDir() + "qpshelf.dat")) return FALSE;

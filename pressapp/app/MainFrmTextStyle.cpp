@@ -8,7 +8,7 @@
 void CMainFrame::SetTextStyle(const TEXTSTYLE& style) {
     DEF_TRY("CMainFrame::SetTextStyle")
         m_TextStyle = style;
-        m_wndTextStyleBar.SetLogFont(m_TextStyle.logFont);
+        m_wndTextStyleBar.SetLogFont(m_TextStyle.logFont, !m_bFaceListFresh);
         m_wndTextStyleBar.SetFontSize(m_TextStyle.pointSize);
         SetLineColor(m_TextStyle.color);
         SetCharPitch();

@@ -262,8 +262,10 @@ void CTextStyleBar::UpdateComboFontName(const char* faceName) {
         CDC dc;
         if (!AfxGetApp()->CreatePrinterDC(dc) && !dc.CreateCompatibleDC(nullptr)) {
             m_ComboFontName.ClearFonts();
+            m_nFilledCharSet = -1;
         } else {
-            m_ComboFontName.Initialize(&dc, GetCharSet());
+            m_nFilledCharSet = GetCharSet();
+            m_ComboFontName.Initialize(&dc, (BYTE)m_nFilledCharSet);
             if (!faceName || !*faceName) m_ComboFontName.SetCurSel(0);
             else m_ComboFontName.SetLastFontName(faceName);
             dc.DeleteDC();
@@ -294,14 +296,21 @@ BOOL CTextStyleBar::GetLogFont(LOGFONTA& lf) {
     DEF_CATCH(FALSE)
 }
 
-void CTextStyleBar::SetLogFont(LOGFONTA lf) {
+void CTextStyleBar::SetLogFont(LOGFONTA lf, BOOL refillFaces) {
     DEF_TRY("CTextStyleBar::SetLogFont")
         int index = -1;
         for (int i = 0; i < CHARSET_COUNT && index < 0; ++i)
             if (kCharSets[i].value == lf.lfCharSet) index = i;
         if (index < 0 || !m_ComboCharSet.m_hWnd) return;
         m_ComboCharSet.SetCurSel(index);
-        UpdateComboFontName(CFontCombo::FaceName(lf));
+        CString face = CFontCombo::FaceName(lf);
+        if (refillFaces || m_nFilledCharSet != (int)lf.lfCharSet || !m_ComboFontName.m_hWnd) {
+            UpdateComboFontName(face);
+        } else if (face.IsEmpty()) {
+            m_ComboFontName.SetCurSel(0);
+        } else {
+            m_ComboFontName.SetLastFontName(face);
+        }
         m_ComboFontName.SetCurrentLogFont(lf);
         CheckButton(ID_BUTTON_BOLD, lf.lfWeight != FW_NORMAL);
         CheckButton(ID_BUTTON_ITALIC, lf.lfItalic != 0);

@@ -44,8 +44,12 @@ public:
     // and underline; FALSE without a face or a character set.
     BOOL GetLogFont(LOGFONTA& lf);
     // Shows lf: character set, face (the list is refilled), bold (any weight but 400), italic
-    // and underline. A character set outside the list changes nothing at all.
-    void SetLogFont(LOGFONTA lf);
+    // and underline. A character set outside the list changes nothing at all. With
+    // `refillFaces` FALSE a list last filled for lf's character set is kept and only the face
+    // chosen in it: for a caller that knows nothing changed since that fill (the printer, the
+    // installed fonts, the recently used faces), so that the printer context and the font
+    // enumeration are not paid twice.
+    void SetLogFont(LOGFONTA lf, BOOL refillFaces = TRUE);
     BOOL GetFontSize(int& size);
     // Selects the size; a size not in the list shows as text with no selection.
     void SetFontSize(int size);
@@ -113,4 +117,6 @@ private:
     void CheckOnly(const UINT (&ids)[3], int which);
 
     TEXTSTYLEBARSETTINGS m_Settings;
+    // The character set the face list was last filled for; -1 while it holds none.
+    int m_nFilledCharSet = -1;
 };

@@ -502,3 +502,38 @@ TEST_F(TextStyleBarTest, ResetButtonsReleasesTheTextTools) {
     // The spare style button is hidden.
     EXPECT_TRUE(bar.GetToolBarCtrl().SendMessage(TB_GETSTATE, ID_BUTTON_STYLE_HIDDEN) & TBSTATE_HIDDEN);
 }
+
+TEST_F(TextStyleBarTest, KeptFaceListShowsWhatARefilledOneShows) {
+    CTextStyleBar& bar = TextBar();
+    CFontCombo& combo = bar.m_ComboFontName;
+    struct Case {
+        const char* label;
+        LOGFONTA before, pushed;
+    } cases[] = {
+        {"same set, listed face", Font("Liberation Sans", ANSI_CHARSET), Font("Liberation Serif", ANSI_CHARSET, FW_BOLD)},
+        {"same set, unknown face", Font("Liberation Sans", ANSI_CHARSET), Font("No Such Face", ANSI_CHARSET)},
+        {"same set, no face", Font("Liberation Mono", ANSI_CHARSET), Font("", ANSI_CHARSET)},
+        {"other set", Font("Liberation Sans", ANSI_CHARSET), Font("", SYMBOL_CHARSET, FW_NORMAL, 1)},
+    };
+    // The last case tells a kept list from a refilled one only where the two sets list other faces.
+    ASSERT_NE(SystemFaces(ANSI_CHARSET), SystemFaces(SYMBOL_CHARSET));
+    for (const Case& c : cases) {
+        bar.SetLogFont(c.before);
+        bar.SetLogFont(c.pushed);
+        const std::vector<std::string> refilled = Texts(combo);
+        const int refilledSel = combo.GetCurSel();
+        LOGFONTA refilledFont = {};
+        ASSERT_TRUE(bar.GetLogFont(refilledFont)) << c.label;
+
+        bar.SetLogFont(c.before);
+        bar.SetLogFont(c.pushed, FALSE);
+        EXPECT_EQ(refilled, Texts(combo)) << c.label;
+        EXPECT_EQ(refilledSel, combo.GetCurSel()) << c.label;
+        LOGFONTA kept = {};
+        ASSERT_TRUE(bar.GetLogFont(kept)) << c.label;
+        EXPECT_STREQ(refilledFont.lfFaceName, kept.lfFaceName) << c.label;
+        EXPECT_EQ(refilledFont.lfCharSet, kept.lfCharSet) << c.label;
+        EXPECT_EQ(refilledFont.lfWeight, kept.lfWeight) << c.label;
+        EXPECT_EQ(refilledFont.lfItalic, kept.lfItalic) << c.label;
+    }
+}
