@@ -80,6 +80,8 @@ void CTranspBaseClass::Undo()
         ++m_nUndoCursor;
         SetUndoState(m_Undo[m_nUndoCursor].get());
         Repaint(&old);
+        // The document now differs from what was saved: closing must ask.
+        SetModified();
     DEF_CATCH_VOID
 }
 
@@ -93,6 +95,7 @@ void CTranspBaseClass::Redo()
         --m_nUndoCursor;
         SetUndoState(m_Undo[m_nUndoCursor].get());
         Repaint(&old);
+        SetModified();
     DEF_CATCH_VOID
 }
 

@@ -50,7 +50,8 @@ CTranspText::CTranspText()
       m_TextStyle{},
       m_bOwnDrag(0),
       m_bIsField(0),
-      m_bFrameSuppressed(0)
+      m_bFrameSuppressed(0),
+      m_bMarker(0)
 {
 }
 
@@ -69,7 +70,7 @@ CTranspText::CTranspText(CWnd* pView, int x, int y, const TEXTSTYLE& style, cons
     if (text)
         SetText(text, FALSE);
     else
-        m_Lines.assign(1, CString(kMarker));
+        SetMarker();
 }
 
 CTranspText::CTranspText(CWnd* pView, HGLOBAL hData, int x, int y, int nPage) : CTranspText()
@@ -79,9 +80,10 @@ CTranspText::CTranspText(CWnd* pView, HGLOBAL hData, int x, int y, int nPage) : 
     OBJECTDATAFIELDS f;
     if (ReadObData(hData, OBJKIND_TEXT, f)) {
         std::memcpy(&m_TextStyle, f.textStyle, sizeof m_TextStyle);
+        TerminateFaceName(m_TextStyle.logFont);
         SetText(f.text.c_str(), FALSE);
     } else {
-        m_Lines.assign(1, CString(kMarker));
+        SetMarker();
     }
     m_ptAnchor = {x, y};
 }
@@ -109,8 +111,10 @@ void CTranspText::SetText(const char* text, BOOL bUndoable)
             m_Lines.emplace_back(CString(p, (int)(brk - p)));
             p = brk + 2;
         }
-        if (IsEmpty())
-            m_Lines.assign(1, CString(kMarker));
+        if (m_Lines.size() == 1 && m_Lines.front().IsEmpty())
+            SetMarker();
+        else
+            m_bMarker = 0;
         if (bUndoable) {
             Repaint(&old);
             AddUndo();
@@ -128,7 +132,7 @@ CString CTranspText::GetText()
                 all += "\r\n";
             all += m_Lines[i];
         }
-        if (all == kMarker)
+        if (m_bMarker)
             return CString();
         return all;
     DEF_CATCH(CString())
@@ -141,8 +145,7 @@ BOOL CTranspText::IsEmpty()
             return TRUE;
         if (m_Lines.size() != 1)
             return FALSE;
-        const CString& line = m_Lines.front();
-        return line.IsEmpty() || (line.GetLength() == 1 && (unsigned char)line[0] == EMPTY_LINE_MARKER);
+        return m_Lines.front().IsEmpty() || m_bMarker;
     DEF_CATCH(FALSE)
 }
 
@@ -164,6 +167,22 @@ void CTranspText::SetTextStyle(const TEXTSTYLE& style, BOOL bUndoable)
         }
         SetModified();
     DEF_CATCH_VOID
+}
+
+void CTranspText::SetMarker()
+{
+    m_Lines.assign(1, CString(kMarker));
+    m_bMarker = 1;
+}
+
+void CTranspText::TerminateFaceName(LOGFONTA& lf)
+{
+    lf.lfFaceName[LF_FACESIZE - 1] = 0;
+}
+
+int CTranspText::CharCount(int line) const
+{
+    return line >= 0 && line < (int)m_Lines.size() ? GetCharCount(m_Lines[line]) : 0;
 }
 
 int CTranspText::OrientationFromLogFont(int lfOrientation)
@@ -439,16 +458,34 @@ void CTranspText::Serialize(CArchive& ar)
         PutInt(rec, REC_IS_FIELD, m_bIsField);
         ar << (int32_t)RECORD_SIZE;
         ar.Write(rec, RECORD_SIZE);
-        CString text = m_bIsField ? CString() : GetText();
-        ar << (int32_t)text.GetLength();
-        ar.Write((const char*)text, (UINT)text.GetLength());
+        WriteTrailingText(ar);
         return;
     }
+    ReadRecordBytes(ar, rec, RECORD_SIZE);
+    double scale;
+    std::memcpy(&scale, rec + 8, 8);
+    SetUnitScale(scale);
+    m_ptAnchor = {GetInt(rec, REC_ANCHOR_X), GetInt(rec, REC_ANCHOR_Y)};
+    std::memcpy(&m_TextStyle.logFont, rec + REC_LOGFONT, sizeof(LOGFONTA));
+    TerminateFaceName(m_TextStyle.logFont);
+    m_TextStyle.pointSize = GetInt(rec, REC_POINT_SIZE);
+    m_TextStyle.color = (COLORREF)GetInt(rec, REC_COLOR);
+    m_TextStyle.stepped = GetInt(rec, REC_STEPPED);
+    m_TextStyle.charStep = GetInt(rec, REC_CHAR_STEP);
+    m_nPage = GetInt(rec, REC_PAGE);
+    m_TextStyle.alignment = GetInt(rec, REC_ALIGNMENT);
+    m_bIsField = GetInt(rec, REC_IS_FIELD);
+    m_TextStyle.orientation = OrientationFromLogFont(m_TextStyle.logFont.lfOrientation);
+    ReadTrailingText(ar);
+}
+
+void CTranspText::ReadRecordBytes(CArchive& ar, uint8_t* rec, int size)
+{
     int32_t n = 0;
     ar >> n;
     if (n < 16 || (ULONGLONG)n > ar.Remaining())
         throw CArchiveException(CArchiveException::badIndex);
-    const UINT kept = (UINT)std::min<int32_t>(n, RECORD_SIZE);
+    const UINT kept = (UINT)std::min<int32_t>(n, size);
     if (ar.Read(rec, kept) != kept)
         throw CArchiveException(CArchiveException::endOfFile);
     for (int32_t skip = n - (int32_t)kept; skip > 0;) {
@@ -458,19 +495,17 @@ void CTranspText::Serialize(CArchive& ar)
             throw CArchiveException(CArchiveException::endOfFile);
         skip -= (int32_t)part;
     }
-    double scale;
-    std::memcpy(&scale, rec + 8, 8);
-    SetUnitScale(scale);
-    m_ptAnchor = {GetInt(rec, REC_ANCHOR_X), GetInt(rec, REC_ANCHOR_Y)};
-    std::memcpy(&m_TextStyle.logFont, rec + REC_LOGFONT, sizeof(LOGFONTA));
-    m_TextStyle.pointSize = GetInt(rec, REC_POINT_SIZE);
-    m_TextStyle.color = (COLORREF)GetInt(rec, REC_COLOR);
-    m_TextStyle.stepped = GetInt(rec, REC_STEPPED);
-    m_TextStyle.charStep = GetInt(rec, REC_CHAR_STEP);
-    m_nPage = GetInt(rec, REC_PAGE);
-    m_TextStyle.alignment = GetInt(rec, REC_ALIGNMENT);
-    m_bIsField = GetInt(rec, REC_IS_FIELD);
-    m_TextStyle.orientation = OrientationFromLogFont(m_TextStyle.logFont.lfOrientation);
+}
+
+void CTranspText::WriteTrailingText(CArchive& ar)
+{
+    CString text = m_bIsField ? CString() : GetText();
+    ar << (int32_t)text.GetLength();
+    ar.Write((const char*)text, (UINT)text.GetLength());
+}
+
+void CTranspText::ReadTrailingText(CArchive& ar)
+{
     int32_t m = 0;
     ar >> m;
     if (m < 0 || (ULONGLONG)m > ar.Remaining())

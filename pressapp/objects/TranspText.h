@@ -17,7 +17,9 @@
 // Any other orientation value is laid out as orientation 0.
 //
 // An empty text is held as one line holding the empty-line marker, the byte 0xB6 (the pilcrow
-// of the Windows ANSI code page); GetText gives the empty string for it.
+// of the Windows ANSI code page); GetText gives the empty string for it. A flag tells the
+// marker from a user's own 0xB6 ("¶", or a half-width katakana under code page 932), so that
+// such a character is kept as text and never read as an empty line.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -91,8 +93,27 @@ public:
     void GetRepaintRect(RECT* pRect) override;
     void Draw(CDC* pDC, BOOL bPrint, const CSize* pResolution = nullptr) override;
     BOOL IsEmpty() override;
+    BOOL OnLButtonDown(UINT nFlags, CPoint point) override;
+    BOOL OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    // One key: a character (nFlags 0) or, with nFlags 1, the virtual keys End, Home, Left, Up,
+    // Right, Down and Delete. The repeat count is not used.
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // Plain text over the box: none with Ctrl+Shift, copy with Ctrl, else move; the caret
+    // follows the mouse.
+    DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
+    // Focusing repaints; unfocusing hides the caret and drops the selection.
+    void SetFocused(BOOL bFocused) override;
     void MoveBy(int dx, int dy) override;
     HGLOBAL GetObData() override;
+    // TRUE only with a selection: the text box copies its selected text.
+    BOOL CanCopy() override;
+    // Drags the whole object out: its block under the object format and its text as text.
+    void BeginDrag() override;
+    // The selected text as plain text on the clipboard.
+    void CopyToClipboard() override;
     void SetUndoState(CTranspUndoStep* pStep) override;
     CTranspUndoStep* GetUndoState() override;
     int GetObjectKind() const override { return OBJKIND_TEXT; }
@@ -116,6 +137,55 @@ public:
     virtual void GetTextRect(RECT* pRect);
     // The grip strip left of the text rectangle, one line height wide, ending 2 pixels short.
     virtual void GetHeaderRect(RECT* pRect);
+    // The clipboard's text pasted over the selection at the caret, with an undo step.
+    virtual void PasteFromClipboard();
+    // The text position (column, line) nearest to a client point.
+    virtual POINT GetCaretPosFromPoint(CPoint point);
+    // Draws the text straight onto the view's window (no frame), placing the caret at once.
+    virtual void RefreshView();
+    // Draws into a PDF page through the PDF component: a fillable text field at the text
+    // rectangle, holding the text when `bWithText`.
+    virtual void CreateOnPDFPage(IDispatch* pPDFDriver, BOOL bWithText);
+
+    // --- Editing -----------------------------------------------------------------------------
+    // Character index of a position: its column plus, for each line before it, the line's
+    // character count and 2 more with `bBreaks` (the CR LF of GetText).
+    int GetCharIndexFromCaretPos(POINT pos, BOOL bBreaks);
+    // The position of a character index counted the same way; an index at the start of a line
+    // gives that line's column 0. (0, 0) for an index beyond the text.
+    POINT GetCaretPosFromCharIndex(int index, BOOL bBreaks);
+    // Anchors a selection at `pos` when there is none.
+    void StartSelection(POINT pos);
+    void MoveSelectionTo(POINT pos);
+    void ReleaseSelection();
+    void UnselectText() { ReleaseSelection(); }
+    // Selects the span between two character indices (breaks counted as 2); `text` is not
+    // consulted. The caret stays.
+    void FindAndSelect(const char* text, int start, int end);
+    // The selected text in text order, lines joined by CR LF; empty without a selection.
+    CString GetSelectedText();
+    // The same in new movable global memory, or null without a selection.
+    HGLOBAL GetSelectedTextGlobal();
+    void SelectAll();
+    // Deletes the span between two positions; gives the earlier one.
+    POINT DeleteText(POINT a, POINT b);
+    // Deletes the selection and, when `ch` is not 0, puts that character (after a pending
+    // lead byte) in its place.
+    void ReplaceSelection(unsigned char ch);
+    // Inserts `text` at the caret (over the selection when asked); caret after it; no repaint
+    // or undo step.
+    void Paste(const char* text, BOOL bReplaceSelection);
+    // Cuts the selected text to the clipboard, with an undo step.
+    void CutToClipboard();
+    // TRUE when the point lies inside the selection (stored in text order).
+    BOOL PtInSelection(CPoint point);
+    // Adds an undo step, or replaces the newest one when it is the one shown and not the
+    // only one: a word typed after a space is one step with it.
+    void ReplaceUndo();
+    // The lead byte of a double-byte character whose trail byte has not arrived yet (one for
+    // the whole program).
+    static unsigned char GetPendingLeadByte() { return s_cLeadByte; }
+    static void SetPendingLeadByte(unsigned char b) { s_cLeadByte = b; }
 
     // The lines joined with CR LF; the empty string for the empty-line marker alone.
     CString GetText();
@@ -153,6 +223,8 @@ public:
         m_SelEnd = end;
     }
     BOOL HasSelection() const { return m_SelStart.x != m_SelEnd.x || m_SelStart.y != m_SelEnd.y; }
+    // TRUE while the one line is the empty-line marker (not a character of the text).
+    BOOL HoldsMarker() const { return m_bMarker != 0; }
     int GetLineCount() const { return (int)m_Lines.size(); }
     CString GetLine(int i) const { return i >= 0 && i < (int)m_Lines.size() ? m_Lines[i] : CString(); }
 
@@ -177,6 +249,23 @@ protected:
     POINT StepVector(int s) const;
     // The caret and the selection end brought inside the text (stored).
     void ClampPositions();
+    // The text as the one empty-line marker.
+    void SetMarker();
+    // The file record's fixed part: int32 n and n bytes, of which the first `size` are kept
+    // in `rec`; refuses an implausible n (archive exceptions). The trailing
+    // text: int32 m and m bytes, none for a field.
+    static void ReadRecordBytes(CArchive& ar, uint8_t* rec, int size);
+    void WriteTrailingText(CArchive& ar);
+    void ReadTrailingText(CArchive& ar);
+    // The column of a line nearest to `along` pixels from its start, the line being `w`
+    // pixels long on the view.
+    int ColumnAt(int line, int along, int w);
+    // Removes the face name's bytes after its 32-byte field's last byte: a name read from a
+    // file or a block always ends within its field.
+    static void TerminateFaceName(LOGFONTA& lf);
+    // The character count of a line (0 for a line that does not exist).
+    int LineCount() const { return (int)m_Lines.size(); }
+    int CharCount(int line) const;
 
     POINT m_ptAnchor;
     POINT m_Caret;      // (column, line)
@@ -187,8 +276,18 @@ protected:
     int32_t m_bOwnDrag;
     int32_t m_bIsField;
     int32_t m_bFrameSuppressed;
+    int32_t m_bMarker;          // the one line is the empty-line marker
 
 private:
+    static unsigned char s_cLeadByte;
+    // The key handling of OnChar; TRUE for a movement key pressed without Shift while there
+    // was no selection (only the caret moved).
+    BOOL HandleKey(UINT nChar, BOOL bVirtual, BOOL bShift, BOOL bCtrl);
+    void DeleteKey(BOOL bShift);
+    void BackspaceKey();
+    void EnterKey();
+    void TypeChar(unsigned char ch);
+
     void DrawLinesAndSelection(CDC* pDC, const TEXTLAYOUT& layout);
     void DrawCaret(const TEXTLAYOUT& layout, UINT options, int* pCaret, CDC* pDC);
     void DrawFrame(CDC* pDC, const TEXTLAYOUT& layout);

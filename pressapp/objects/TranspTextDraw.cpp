@@ -283,8 +283,8 @@ void CTranspText::DrawLinesAndSelection(CDC* pDC, const TEXTLAYOUT& layout)
             LineOut(pDC, at.x, at.y, middle, stepped, step);
         }
         if (count != to) {
-            const BOOL hiddenMarker =
-                m_bIsField && !stepped && (unsigned char)right.GetAt(0) == EMPTY_LINE_MARKER;
+            // Only the marker itself hides, never a user's 0xB6 character.
+            const BOOL hiddenMarker = m_bIsField && !stepped && m_bMarker;
             if (!hiddenMarker) {
                 const int middleWidth = stepped ? (to - from) * layout.step : ExtentOf(dc, middle);
                 ::SetBkMode(dc, TRANSPARENT);

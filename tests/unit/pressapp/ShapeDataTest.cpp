@@ -301,7 +301,7 @@ TEST_F(ShapeData, UndoOfColourWidthAndMovePerKind)
         reference->GetAlignRect(&expected);
         expected.OffsetRect(5000, -3000);
         EXPECT_EQ(expected, frame) << "the frame follows the geometry: " << kind;
-        EXPECT_FALSE(m_doc->IsModified()) << "undo and redo do not mark the document: " << kind;
+        EXPECT_TRUE(m_doc->IsModified()) << "undo and redo mark the document: " << kind;
 
         shape->SetUndoState(nullptr);
         EXPECT_EQ(moved, Geometry(shape)) << "a null step changes nothing: " << kind;

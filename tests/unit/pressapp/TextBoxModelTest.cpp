@@ -44,7 +44,9 @@ TEST(TextBoxModel, SetTextSplitsAtCrLfOnly)
         {"a\nb", {"a\nb"}, "a\nb", false},
         {"a\rb\r\nc", {"a\rb", "c"}, "a\rb\r\nc", false},
         {"\r\nx", {"", "x"}, "\r\nx", false},
-        {"\xB6", {kMarker}, "", true},
+        // A user's own 0xB6 ("¶") is a character, never the empty-line marker.
+        {"\xB6", {"\xB6"}, "\xB6", false},
+        {"\xB6\r\n\xB6", {"\xB6", "\xB6"}, "\xB6\r\n\xB6", false},
         {"\xB6\xB6", {"\xB6\xB6"}, "\xB6\xB6", false},
     };
     for (const auto& c : cases) {

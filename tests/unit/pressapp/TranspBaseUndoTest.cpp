@@ -101,7 +101,7 @@ TEST_F(Chain, NullStepDoesNothing)
     EXPECT_EQ(RGB(1, 1, 1), m_shape.GetColor());
 }
 
-TEST_F(ShapeViewTest, UndoDoesNotMarkTheDocumentAndRepaintsBothPlaces)
+TEST_F(ShapeViewTest, UndoAndRedoMarkTheDocumentAndRepaintBothPlaces)
 {
     OpenPage(1);
     TestShape* shape = AddShape(CRect(10000, 10000, 40000, 30000));
@@ -114,10 +114,19 @@ TEST_F(ShapeViewTest, UndoDoesNotMarkTheDocumentAndRepaintsBothPlaces)
     ::ValidateRect(m_view->GetSafeHwnd(), nullptr);
     shape->Undo();
     EXPECT_EQ(CRect(10000, 10000, 40000, 30000), shape->Rect());
-    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_TRUE(m_doc->IsModified()) << "an undo after a save must not be lost on close";
     CRect invalid;
     ::GetUpdateRect(m_view->GetSafeHwnd(), &invalid, FALSE);
     EXPECT_EQ(CRect(7, 7, 93, 33), invalid);
+
+    m_doc->SetModifiedFlag(FALSE);
+    shape->Redo();
+    EXPECT_EQ(CRect(60000, 10000, 90000, 30000), shape->Rect());
+    EXPECT_TRUE(m_doc->IsModified());
+    // Nothing to redo: nothing changes and the document stays as it was.
+    m_doc->SetModifiedFlag(FALSE);
+    shape->Redo();
+    EXPECT_FALSE(m_doc->IsModified());
 }
 
 }  // namespace
