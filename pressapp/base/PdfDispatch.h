@@ -16,7 +16,19 @@ enum : DISPID {
     PDFID_NEXT_PAGE = 0x37,      // M
     PDFID_END = 0x35,            // M
     PDFID_CHECKBOX = 0x48,       // M (name, left, top, right, bottom) -> I4
-    PDFID_CHECKBOX_STATE = 0xCC  // P BOOL: the check box created last
+    PDFID_CHECKBOX_STATE = 0xCC, // P BOOL: the check box created last
+    PDFID_TEXTFIELD = 0xDE,      // M (name, left, top, right, bottom) -> I4
+    // Properties of the text field created last.
+    PDFID_FIELD_BACKGROUND = 0xB2,  // P I4 COLORREF
+    PDFID_FIELD_FACE = 0xB6,        // P BSTR
+    PDFID_FIELD_CHARSET = 0xB7,     // P I4
+    PDFID_FIELD_ITALIC = 0xB9,      // P BOOL
+    PDFID_FIELD_UNDERLINE = 0xBA,   // P BOOL
+    PDFID_FIELD_STRIKEOUT = 0xBB,   // P BOOL
+    PDFID_FIELD_FONTSIZE = 0xBC,    // P I4 points
+    PDFID_FIELD_COLOR = 0xBD,       // P I4 COLORREF
+    PDFID_FIELD_VALUE = 0xCF,       // P BSTR
+    PDFID_FIELD_MULTILINE = 0xD0    // P BOOL
 };
 
 // Property get of an I4 (or anything VariantChangeType turns into one).

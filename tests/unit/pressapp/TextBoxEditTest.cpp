@@ -245,6 +245,19 @@ std::string ClipboardText()
     return out;
 }
 
+// Wine's clipboard manager takes the clipboard for a moment after it changed hands: waits
+// (polling, at most two seconds) until this thread could open it.
+void WaitForClipboard()
+{
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 2000;) {
+        if (::OpenClipboard(nullptr)) {
+            ::CloseClipboard();
+            return;
+        }
+        ::Sleep(5);
+    }
+}
+
 void SetClipboardText(const char* text)
 {
     ASSERT_TRUE(::OpenClipboard(nullptr));
@@ -257,10 +270,12 @@ TEST(TextBoxEdit, ClipboardCopyCutAndPaste)
 {
     CTranspText t(nullptr, 0, 0, Style(), "one\r\ntwo", 0, TRUE);
     t.SetSelection({1, 0}, {2, 1});
+    WaitForClipboard();
     t.CopyToClipboard();
     EXPECT_EQ("ne\r\ntw", ClipboardText());
     EXPECT_STREQ("one\r\ntwo", t.GetText()) << "copy leaves the text";
 
+    WaitForClipboard();
     t.CutToClipboard();
     EXPECT_EQ("ne\r\ntw", ClipboardText());
     EXPECT_STREQ("oo", t.GetText());
@@ -268,6 +283,7 @@ TEST(TextBoxEdit, ClipboardCopyCutAndPaste)
 
     SetClipboardText("A\r\nB");
     t.SetCaret({1, 0});
+    WaitForClipboard();
     t.PasteFromClipboard();
     EXPECT_STREQ("oA\r\nBo", t.GetText());
     EXPECT_TRUE(Same(POINT{1, 1}, t.GetCaret()));
@@ -275,6 +291,7 @@ TEST(TextBoxEdit, ClipboardCopyCutAndPaste)
 
     // Shift+Delete cuts the selection; without a selection nothing reaches the clipboard.
     t.SetSelection({0, 0}, {2, 0});
+    WaitForClipboard();
     Press(t, V(VK_DELETE, true));
     EXPECT_EQ("oA", ClipboardText());
     EXPECT_STREQ("\r\nBo", t.GetText());

@@ -6,6 +6,7 @@
 #include "MyProcs.h"
 #include "TranspBaseTestShape.h"
 #include "TranspText.h"
+#include "TranspTextField.h"
 
 namespace {
 
@@ -500,6 +501,105 @@ TEST_F(TextBoxPrint, SteppedCharactersAtFixedDistances)
         EXPECT_GT(p.InkIn(CRect(100 + 25 * i, 60, 100 + 25 * i + 8, 100)), 0) << "character " << i;
         EXPECT_EQ(0, p.InkIn(CRect(100 + 25 * i + 9, 60, 100 + 25 * i + 25, 100))) << "gap after " << i;
     }
+}
+
+// A text field on the view: its text clipped to the frame at two zooms, the idle dotted outline
+// around it, and the text scrolled to keep the caret inside while it is edited.
+TEST_F(TextBoxView, TextFieldClipsItsTextToTheFrame)
+{
+    for (int zoom : {1, 2}) {
+        OpenPage(zoom);
+        PaintEmpty();
+        auto* field = new CTranspTextField(m_view, 40000, 40000, Style(20), 0);
+        field->SetFrame(CRect(40000, 40000, 100000, 70000));
+        field->SetText("WWWWWWWWWWWWWWWWWWWW\r\nWWWWWWWWWWWWWWWWWWWW\r\nW", FALSE);
+        m_doc->GetObjectsList(0)->AddTail(field->GetFrameObject());
+        Paint();
+        Pixels p = Grab();
+        const CRect f(40 * zoom, 40 * zoom, 100 * zoom, 70 * zoom);
+        EXPECT_TRUE(p.AnyRedIn(f)) << zoom;
+        for (const CRect& outside : {CRect(0, 0, 400, f.top), CRect(0, f.bottom, 400, 300), CRect(0, 0, f.left, 300),
+                                     CRect(f.right, 0, 400, 300)})
+            EXPECT_FALSE(p.AnyRedIn(outside)) << "zoom " << zoom << " red in " << Str(outside);
+        // The idle outline: a dotted line 5 pixels outside the frame (one more at 2:1, where
+        // the grown rectangle goes through page pixels).
+        int dots = 0;
+        for (int x = f.left - 6; x <= f.left - 5; ++x) {
+            int column = 0;
+            for (int y = f.top; y < f.bottom; ++y)
+                column += p.Ink(x, y);
+            dots = std::max(dots, column);
+        }
+        EXPECT_GT(dots, f.Height() / 4) << zoom;
+        EXPECT_LT(dots, f.Height()) << "dotted, not solid: " << zoom;
+        EXPECT_EQ(1, field->GetTextObject()->GetUndoCount()) << "the first drawing records a step in the one history";
+        TearDown();
+    }
+}
+
+TEST_F(TextBoxView, TextFieldScrollsToKeepTheCaretInside)
+{
+    OpenPage(1);
+    auto* field = new CTranspTextField(m_view, 40000, 40000, Style(20), 0);
+    field->SetFrame(CRect(40000, 40000, 100000, 80000));
+    field->SetText("WWWWWWWWWWWWWWWWWWWW", FALSE);
+    m_doc->GetObjectsList(0)->AddTail(field->GetFrameObject());
+    m_frame->ShowWindow(SW_SHOW);
+    m_view->SetFocus();
+    ASSERT_EQ(m_view->GetSafeHwnd(), ::GetFocus());
+    field->SetFocused(TRUE);
+    field->SetCaret({20, 0});
+    Paint();
+    EXPECT_LT(field->GetScrollOffset().x, -60000) << "typed past the right edge, the text moves left";
+    POINT caret;
+    ::GetCaretPos(&caret);
+    EXPECT_NEAR(100, caret.x, 2) << "the caret's right edge on the frame's right edge";
+    field->OnChar(VK_HOME, 1, 1);
+    Paint();
+    EXPECT_EQ(0, field->GetScrollOffset().x) << "Home brings the text back";
+    ::GetCaretPos(&caret);
+    EXPECT_EQ(40, caret.x);
+    // Unfocused, the next drawing forgets the offset.
+    field->SetCaret({20, 0});
+    Paint();
+    ASSERT_LT(field->GetScrollOffset().x, 0);
+    field->SetFocused(FALSE);
+    Paint();
+    EXPECT_EQ(0, field->GetScrollOffset().x);
+}
+
+// Printed at two resolutions the field's text stays inside the frame's place on paper.
+TEST_F(TextBoxView, TextFieldPrintsClippedToItsFrame)
+{
+    OpenPage(1);
+    const int kW = 450, kH = 220;
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, kW, kH);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    CDC dc;
+    dc.Attach(mem);
+    dc.m_hAttribDC = mem;
+    dc.m_bPrinting = TRUE;
+    CTranspTextField field(m_view, 100000, 50000, Style(20), 0);
+    field.SetFrame(CRect(100000, 50000, 200000, 80000));   // 1 to 2 inch across, 0.5 to 0.8 down
+    field.SetText("WWWWWWWWWWWWWWWWWWWW", FALSE);
+    for (int res : {100, 200}) {
+        ::PatBlt(mem, 0, 0, kW, kH, WHITENESS);
+        CSize resolution(res, res);
+        field.GetFrameObject()->Draw(&dc, TRUE, &resolution);
+        Pixels p(mem, kW, kH);
+        const CRect r(res, res / 2, 2 * res, res * 8 / 10);
+        EXPECT_TRUE(p.AnyRedIn(r)) << res;
+        EXPECT_GT(p.InkIn(r), 20) << res;
+        EXPECT_EQ(0, p.InkOutside(r)) << res << " " << Str(r);
+    }
+    EXPECT_EQ(100000, field.GetAnchor().x) << "printing puts the anchor back";
+    dc.Detach();
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
 }
 
 }  // namespace
