@@ -16,6 +16,8 @@ source "$root/scripts/session.sh"
 pressline_start_session
 source "$root/tests/e2e/lib.sh"
 pages=${PAGES:-500}
+# The intake of hundreds of pages outlasts the usual limit of a started program.
+export E2E_APP_TIMEOUT=${E2E_APP_TIMEOUT:-14400}
 
 # The Linux process of this prefix's pressapp.exe.
 app_process() {

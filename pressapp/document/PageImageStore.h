@@ -32,7 +32,7 @@ public:
 
     // Decoded images the store keeps at most (images being decoded for a caller that asks
     // beyond it are not refused; the least recently used ones go instead).
-    static constexpr int kDefaultBudget = 6;
+    static constexpr int kDefaultBudget = 4;
     // Below this, one change of a page (its image, its undo copy, a preview) would evict itself.
     static constexpr int kSmallestBudget = 3;
 

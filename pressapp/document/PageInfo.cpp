@@ -12,6 +12,7 @@ PAGEINFO::PAGEINFO(CLeafmarkDoc* pDoc)
 PAGEINFO::~PAGEINFO()
 {
     DEF_TRY("PAGEINFO::~PAGEINFO")
+        FinishEncoding();
         CPageImageStore::Instance().ForgetAll(this);
         DeleteCacheFile();
         FreeUndoImage();
@@ -21,6 +22,7 @@ PAGEINFO::~PAGEINFO()
 void PAGEINFO::TakeImage(LBitmapBase& bitmap, CPoint position, BOOL bModified)
 {
     DEF_TRY("PAGEINFO::TakeImage")
+        FinishEncoding();
         m_Image.Take(bitmap);
         m_nCacheSize = 0;
         m_ImagePos = position;

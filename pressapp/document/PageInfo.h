@@ -19,6 +19,8 @@
 #include "DynTable.h"
 #include "EraseList.h"
 #include "TranspBaseClass.h"
+#include <memory>
+#include "PageImageEncoder.h"
 #include "PageImageStore.h"
 
 class CLeafmarkDoc;
@@ -70,6 +72,9 @@ public:
     // The decoded image was changed in place: its PNG form no longer matches.
     void ImageChanged() { m_nCacheSize = 0; }
     BOOL IsImageDecoded() const { return m_Image.IsAllocated(); }
+    // Waits for the PNG form being written after the image was dropped: afterwards the cache
+    // is valid, or (when the file could not be written) the image is decoded again.
+    void FinishEncoding();
     // Drops the decoded image now (writing its PNG form first when there is none); FALSE when
     // it has to stay.
     BOOL ReleaseImage();
@@ -158,5 +163,6 @@ private:
     int m_nImageBitsPerPixel = 0;
     int m_nDecodeResult = 0;
     int m_nPins = 0;
+    std::shared_ptr<CPageImageEncoder::Job> m_pEncoding;  // PNG form being written, image dropped
 };
 

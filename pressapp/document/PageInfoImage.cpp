@@ -58,6 +58,7 @@ BOOL PAGEINFO::CreateCacheFile(CFile& file, UINT nOpenFlags)
 void PAGEINFO::DeleteCacheFile()
 {
     DEF_TRY("PAGEINFO::DeleteCacheFile")
+        FinishEncoding();
         if (!m_strCacheFile.IsEmpty())
             ::DeleteFileA(m_strCacheFile);
         m_nCacheSize = 0;
@@ -67,6 +68,7 @@ void PAGEINFO::DeleteCacheFile()
 BOOL PAGEINFO::CacheImage()
 {
     DEF_TRY("PAGEINFO::CacheImage")
+        FinishEncoding();
         // An image that is not decoded is the cache's own: there is nothing newer to write.
         if (!m_Image.IsAllocated() && m_nCacheSize != 0)
             return TRUE;
@@ -92,6 +94,7 @@ BOOL PAGEINFO::CacheImage()
 BOOL PAGEINFO::CacheImage(const void* pBytes, int32_t n)
 {
     DEF_TRY("PAGEINFO::CacheImage")
+        FinishEncoding();
         if (n <= 0 || !pBytes) {
             m_nCacheSize = 0;
             CString text;
@@ -121,6 +124,7 @@ BOOL PAGEINFO::CacheImage(const void* pBytes, int32_t n)
 void PAGEINFO::SerializeBitmapPNG(CArchive& ar, BOOL bCaching)
 {
     DEF_TRY("PAGEINFO::SerializeBitmapPNG")
+        FinishEncoding();
         if (ar.IsStoring()) {
             const bool hadImage = HasImage() != FALSE;
             const bool hadCache = m_nCacheSize != 0;
@@ -270,6 +274,7 @@ int32_t PAGEINFO::EncodeFile(LBitmapBase& image, CString& path)
 LMyBitmap& PAGEINFO::GetImage()
 {
     DEF_TRY("PAGEINFO::GetImage")
+        FinishEncoding();
         if (!m_Image.IsAllocated() && m_nCacheSize != 0) {
             m_nDecodeResult = DecodeFile(m_strCacheFile, m_nCacheSize, m_Image);
             if (m_nDecodeResult != SUCCESS)
@@ -283,21 +288,34 @@ LMyBitmap& PAGEINFO::GetImage()
 
 BOOL PAGEINFO::HasImage() const
 {
-    return m_Image.IsAllocated() || m_nCacheSize != 0;
+    return m_Image.IsAllocated() || m_nCacheSize != 0 || m_pEncoding;
 }
 
 CPoint PAGEINFO::GetImageSize() const
 {
     if (m_Image.IsAllocated())
         return CPoint(m_Image.GetWidth(), m_Image.GetHeight());
-    return m_nCacheSize != 0 ? m_ImageSize : CPoint(0, 0);
+    return m_nCacheSize != 0 || m_pEncoding ? m_ImageSize : CPoint(0, 0);
 }
 
 CPoint PAGEINFO::GetImageResolution() const
 {
     if (m_Image.IsAllocated())
         return CPoint(m_Image.GetXResolution(), m_Image.GetYResolution());
-    return m_nCacheSize != 0 ? m_ImageResolution : CPoint(0, 0);
+    return m_nCacheSize != 0 || m_pEncoding ? m_ImageResolution : CPoint(0, 0);
+}
+
+void PAGEINFO::FinishEncoding()
+{
+    DEF_TRY("PAGEINFO::FinishEncoding")
+        if (!m_pEncoding)
+            return;
+        std::shared_ptr<CPageImageEncoder::Job> job = std::move(m_pEncoding);
+        m_pEncoding.reset();
+        m_nCacheSize = job->Wait(m_Image);
+        if (m_Image.IsAllocated())
+            CPageImageStore::Instance().Use(this, kImageSlot);
+    DEF_CATCH_VOID
 }
 
 void PAGEINFO::RememberImageFacts()
@@ -320,6 +338,7 @@ BOOL PAGEINFO::ReleaseImage()
 void PAGEINFO::FreeImage()
 {
     DEF_TRY("PAGEINFO::FreeImage")
+        FinishEncoding();
         CPageImageStore::Instance().Forget(this, kImageSlot);
         m_Image.Free();
         m_nCacheSize = 0;
@@ -343,11 +362,16 @@ bool PAGEINFO::ReleaseDecoded(int nSlot)
             return true;
         if (m_nPins > 0)
             return false;
-        if (m_nCacheSize == 0)
-            CacheImage();
-        if (m_nCacheSize == 0)
-            return false;
         RememberImageFacts();
+        if (m_nCacheSize == 0) {
+            // The PNG form is written on a worker thread, which frees the image when done.
+            if (m_strCacheFile.IsEmpty())
+                m_strCacheFile = NewCacheFilePath();
+            if (m_strCacheFile.IsEmpty())
+                return false;
+            m_pEncoding = CPageImageEncoder::Instance().Submit(m_Image, m_strCacheFile);
+            return true;
+        }
         m_Image.Free();
         return true;
     DEF_CATCH(false)
@@ -356,6 +380,8 @@ bool PAGEINFO::ReleaseDecoded(int nSlot)
 BOOL PAGEINFO::CopyImageFrom(PAGEINFO& source)
 {
     DEF_TRY("PAGEINFO::CopyImageFrom")
+        source.FinishEncoding();
+        FinishEncoding();
         if (!source.HasImage())
             return TRUE;
         if (source.m_nCacheSize != 0) {
@@ -403,6 +429,7 @@ void PAGEINFO::FreeUndoImage()
 BOOL PAGEINFO::SaveUndoImage()
 {
     DEF_TRY("PAGEINFO::SaveUndoImage")
+        FinishEncoding();
         FreeUndoImage();
         if (!HasImage())
             return FALSE;
@@ -430,6 +457,7 @@ BOOL PAGEINFO::SaveUndoImage()
 BOOL PAGEINFO::RestoreUndoImage()
 {
     DEF_TRY("PAGEINFO::RestoreUndoImage")
+        FinishEncoding();
         if (m_UndoImage.IsAllocated()) {
             CPageImageStore::Instance().Forget(this, kUndoSlot);
             m_Image.Take(m_UndoImage);

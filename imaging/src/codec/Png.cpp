@@ -370,10 +370,12 @@ int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int
             best = cand[0].data();
         } else {
             // The PNG standard's heuristic: the filter with the least sum of absolute
-            // (signed) differences.
+            // (signed) differences, the first one of equal sums. A filter stops as soon as its
+            // sum can no longer be less, and none can be less than 0: the choice is the same,
+            // made without trying every filter over every byte (most rows of a page are blank).
             uint64_t bestSum = ~0ull;
             best = nullptr;
-            for (int f = 0; f < 5; ++f) {
+            for (int f = 0; f < 5 && bestSum != 0; ++f) {
                 uint8_t* c = cand[f].data();
                 c[0] = (uint8_t)f;
                 uint64_t sum = 0;
@@ -389,6 +391,8 @@ int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int
                     }
                     c[i + 1] = v;
                     sum += v < 128 ? v : 256 - v;
+                    if (sum >= bestSum)
+                        break;
                 }
                 if (sum < bestSum) {
                     bestSum = sum;
