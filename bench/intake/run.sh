@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Intake benchmark: a print job of metafile pages at 300 dpi (A4, 26 MB a page decoded) handed to
-# a running pressapp, measured in one run at 50 and at PAGES (default 500) pages, each in a fresh
+# a running pressapp, measured in one run at SMALL (default 50) and at PAGES (default 500) pages, each in a fresh
 # program: the intake's time per page, the time to show each page when paging through, and
 # pressapp's peak resident memory (VmHWM of its Wine process).
 # Goals: peak resident memory under 600 MB at PAGES pages and flat in the page count (the growth
-# from 50 to PAGES pages under 1 MB a page); each page shown within 300 ms; the intake's time
+# from SMALL to PAGES pages under 1 MB a page); each page shown within 300 ms; the intake's time
 # per page no worse than 50 ms (2.5 s for 50 pages). Exit code 0 when every goal is met, 1 when
 # one is missed, 2 on an error.
 # It builds what it needs and starts its own session: do not run it while the end-to-end tests
@@ -16,6 +16,7 @@ source "$root/scripts/session.sh"
 pressline_start_session
 source "$root/tests/e2e/lib.sh"
 pages=${PAGES:-500}
+small_pages=${SMALL:-50}
 # The intake of hundreds of pages outlasts the usual limit of a started program.
 export E2E_APP_TIMEOUT=${E2E_APP_TIMEOUT:-14400}
 
@@ -49,16 +50,16 @@ measure() {
 }
 
 field() { awk -F= -v k="$1" '$1 == k {print $2}'; }
-small=$(measure 50 49)
+small=$(measure "$small_pages" "$((small_pages - 1))")
 large=$(measure "$pages" "$((pages - 1))")
-echo "pages: 50"; echo "$small" | sed 's/^/  /'
+echo "pages: $small_pages"; echo "$small" | sed 's/^/  /'
 echo "pages: $pages"; echo "$large" | sed 's/^/  /'
 
 rss_small=$(field peak_rss_mb <<<"$small")
 rss_large=$(field peak_rss_mb <<<"$large")
-growth=$(echo "($rss_large - $rss_small) / ($pages - 50)" | bc -l)
-printf "peak resident memory growth: %.2f MB a page (%d MB at 50 pages, %d MB at %d pages)\n" \
-  "$growth" "$rss_small" "$rss_large" "$pages"
+growth=$(echo "($rss_large - $rss_small) / ($pages - $small_pages)" | bc -l)
+printf "peak resident memory growth: %.2f MB a page (%d MB at %d pages, %d MB at %d pages)\n" \
+  "$growth" "$rss_small" "$small_pages" "$rss_large" "$pages"
 met=0
 check() {  # description, condition
   if [ "$(echo "$2" | bc -l)" = 1 ]; then echo "goal met: $1"; else echo "goal MISSED: $1"; met=1; fi
