@@ -20,16 +20,19 @@ small_pages=${SMALL:-50}
 # The intake of hundreds of pages outlasts the usual limit of a started program.
 export E2E_APP_TIMEOUT=${E2E_APP_TIMEOUT:-14400}
 
-# The Linux process of this prefix's pressapp.exe.
+# The Linux process of this prefix's pressapp.exe: of the processes naming it (the starting
+# scripts and Wine's loader among them), the one holding the most memory.
 app_process() {
-  local pid
+  local pid best="" most=-1 rss
   for pid in $(pgrep -f 'pressapp\.exe' || true); do
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
-      echo "$pid"
-      return 0
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+    rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+    if [ -n "$rss" ] && [ "$rss" -gt "$most" ]; then
+      most=$rss
+      best=$pid
     fi
   done
-  return 1
+  [ -n "$best" ] && echo "$best"
 }
 
 # One run: a fresh pressapp takes a job of $1 pages and pages through $2 of them; prints the
