@@ -61,7 +61,7 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring dll = self;
   dll = dll.substr(0, dll.find_last_of(L"\\/") + 1) + L"ikpdf.dll";
   HMODULE m = LoadLibraryW(dll.c_str());
-  auto reg = m ? reinterpret_cast<HRESULT(__stdcall*)()>(GetProcAddress(m, "DllRegisterServer")) : nullptr;
+  auto reg = m ? reinterpret_cast<HRESULT(__stdcall*)()>(reinterpret_cast<void*>(GetProcAddress(m, "DllRegisterServer"))) : nullptr;
   if (!reg || FAILED(reg())) {
     fprintf(stderr, "cannot register ikpdf.dll\n");
     return 1;

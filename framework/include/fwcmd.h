@@ -179,7 +179,10 @@ protected: \
     static const AFX_MSGMAP* GetThisMessageMap(); \
     const AFX_MSGMAP* GetMessageMap() const override;
 
+// The entries convert each handler to the one member-pointer type of the map (the dispatch
+// casts it back by the entry's signature): the map silences the cast warning for itself only.
 #define BEGIN_MESSAGE_MAP(theClass, baseClass) \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wcast-function-type\"") \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
     const AFX_MSGMAP* theClass::GetThisMessageMap() { \
         typedef theClass ThisClass; \
@@ -192,7 +195,8 @@ protected: \
         }; \
         static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
         return &messageMap; \
-    }
+    } \
+    _Pragma("GCC diagnostic pop")
 
 // Member-function conversions used by the entries: the static_cast checks the signature.
 #define FW_CMD_(type, fn) reinterpret_cast<AFX_PMSG>(static_cast<type>(&ThisClass::fn))

@@ -37,6 +37,10 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     return FALSE;
 }
 
+// Map entries hold every handler as one member-pointer type; the dispatch casts each back to
+// the signature its entry names, so these casts between member-function types are intended.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wcast-function-type"
 BOOL CCmdTarget::DispatchCmdMsg(CCmdTarget* target, UINT nID, int nCode, AFX_PMSG pfn, void* pExtra, UINT_PTR nSig) {
 #define FW_PFN(type) (target->*reinterpret_cast<type>(pfn))
     switch (nSig) {
@@ -85,6 +89,7 @@ BOOL CCmdTarget::DispatchCmdMsg(CCmdTarget* target, UINT nID, int nCode, AFX_PMS
     }
 #undef FW_PFN
 }
+#pragma GCC diagnostic pop
 
 void CCmdUI::Enable(BOOL bOn) {
     if (m_pMenu) {

@@ -391,7 +391,8 @@ BOOL CDC::GetCharABCWidths(UINT nFirstChar, UINT nLastChar, LPABC lpabc) const {
 BOOL CDC::PlayMetaFile(HENHMETAFILE hEnhMF, const RECT* lpBounds) { return ::PlayEnhMetaFile(m_hDC, hEnhMF, lpBounds); }
 int CDC::StartDoc(LPDOCINFOA lpDocInfo) { return ::StartDocA(m_hDC, lpDocInfo); }
 int CDC::StartDoc(const char* lpszDocName) {
-    DOCINFOA di = {sizeof di};
+    DOCINFOA di{};
+    di.cbSize = sizeof di;
     di.lpszDocName = lpszDocName;
     return StartDoc(&di);
 }

@@ -188,7 +188,9 @@ void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
 BOOL CScrollView::OnScroll(UINT nScrollCode, UINT, BOOL bDoScroll) {
     auto step = [this](int bar, UINT code, int page, int line) {
         int pos = GetScrollPos(bar);
-        SCROLLINFO si = {sizeof si, SIF_ALL};
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
         ::GetScrollInfo(m_hWnd, bar, &si);
         switch (code) {
         case SB_TOP: return -pos;

@@ -151,7 +151,8 @@ void CView::OnFilePrint() {
     dc.m_bPrinting = TRUE;
 
     CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
-    DOCINFOA di = {sizeof di};
+    DOCINFOA di{};
+    di.cbSize = sizeof di;
     di.lpszDocName = title;
     OnBeginPrinting(&dc, &info);
     bool ok = dc.StartDoc(&di) > 0;

@@ -99,7 +99,8 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     if (GetStyle() & WS_CHILD) {
         ::GetClientRect(::GetParent(m_hWnd), &area);
     } else {
-        MONITORINFO mi = {sizeof mi};
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
         HMONITOR mon = ::MonitorFromWindow(owner ? owner : m_hWnd, MONITOR_DEFAULTTONEAREST);
         ::GetMonitorInfoA(mon, &mi);
         area = mi.rcWork;
@@ -319,7 +320,9 @@ BOOL CWnd::SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw) {
     return TRUE;
 }
 int CWnd::GetScrollLimit(int nBar) const {
-    SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE};
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE;
     if (!::GetScrollInfo(m_hWnd, nBar, &si)) return 0;
     int limit = si.nMax - (si.nPage > 0 ? (int)si.nPage - 1 : 0);
     return limit < si.nMin ? si.nMin : limit;

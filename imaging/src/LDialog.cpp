@@ -261,7 +261,7 @@ int LDialog::DoModal(HWND parent, int kind)
         INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_BAR_CLASSES};
         InitCommonControlsEx(&icc);
 
-        State state{this, kind, kind == KIND_ROTATE ? m_angle : m_change};
+        State state{this, kind, kind == KIND_ROTATE ? m_angle : m_change, nullptr, nullptr};
         if (state.value < -state.Limit() || state.value > state.Limit())
             return LERR_INV_PARAMETER;
         const wchar_t* title = kind == KIND_ROTATE ? L"Rotate" : kind == KIND_INTENSITY ? L"Brightness" : L"Contrast";

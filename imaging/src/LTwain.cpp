@@ -52,7 +52,7 @@ struct LTwain::Session {
             module = LoadLibraryA("twain_32.dll");
             if (!module)
                 return LERR_TWAIN_NOT_AVAILABLE;
-            entry = reinterpret_cast<DsmEntry>(GetProcAddress(module, "DSM_Entry"));
+            entry = reinterpret_cast<DsmEntry>(reinterpret_cast<void*>(GetProcAddress(module, "DSM_Entry")));
             if (!entry)
                 return LERR_TWAIN_NOT_AVAILABLE;
         }

@@ -48,7 +48,7 @@ bool CColCorrection::DoCorrection(LBitmapBase* pSource, LBitmapBase* pDest, cons
         return false;
     Library library;
     auto correct = library.module
-                       ? reinterpret_cast<HuefixCorrectFunction>(GetProcAddress(library.module, MAKEINTRESOURCEA(1)))
+                       ? reinterpret_cast<HuefixCorrectFunction>(reinterpret_cast<void*>(GetProcAddress(library.module, MAKEINTRESOURCEA(1))))
                        : nullptr;
     if (!correct)
         return false;

@@ -14,7 +14,7 @@ protected:
     {
         m_module = LoadLibraryA("huefix.dll");
         ASSERT_NE(nullptr, m_module);
-        m_correct = reinterpret_cast<HuefixCorrectFunction>(GetProcAddress(m_module, MAKEINTRESOURCEA(1)));
+        m_correct = reinterpret_cast<HuefixCorrectFunction>(reinterpret_cast<void*>(GetProcAddress(m_module, MAKEINTRESOURCEA(1))));
         ASSERT_NE(nullptr, m_correct);
     }
     void TearDown() override

@@ -7,7 +7,7 @@ HRESULT DispatchClient::RegisterServer() {
   dll = dll.substr(0, dll.find_last_of(L"\\/") + 1) + L"ikpdf.dll";
   HMODULE m = LoadLibraryW(dll.c_str());
   if (!m) return HRESULT_FROM_WIN32(GetLastError());
-  auto reg = reinterpret_cast<HRESULT(__stdcall*)()>(GetProcAddress(m, "DllRegisterServer"));
+  auto reg = reinterpret_cast<HRESULT(__stdcall*)()>(reinterpret_cast<void*>(GetProcAddress(m, "DllRegisterServer")));
   HRESULT hr = reg ? reg() : E_NOINTERFACE;
   FreeLibrary(m);
   return hr;

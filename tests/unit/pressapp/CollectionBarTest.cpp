@@ -66,11 +66,6 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
     out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
 }
 
-bool Exists(const std::string& path)
-{
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // A small packed DIB: 2 x 2 pixels, 24 bits.
 HGLOBAL SmallDib()
 {

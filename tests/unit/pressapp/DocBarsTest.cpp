@@ -368,8 +368,11 @@ TEST_F(TemplatesFolderTest, DeleteAsksAndRemovesOnlyTheChosenFile) {
         EXPECT_EQ(expected, TplTabs());
     }
     for (const char* kept : {"notes.txt", "x.pdtx", "pdt", "folder.pdt"}) EXPECT_TRUE(Exists(InDir(kept))) << kept;
-    for (const std::string& name : before)
-        if (name != chosen) EXPECT_TRUE(Exists(InDir(name.c_str()))) << name;
+    for (const std::string& name : before) {
+        if (name != chosen) {
+            EXPECT_TRUE(Exists(InDir(name.c_str()))) << name;
+        }
+    }
 }
 
 TEST_F(TemplatesFolderTest, DeleteWithoutATemplateAsksNothing) {

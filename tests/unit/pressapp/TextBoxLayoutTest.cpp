@@ -187,40 +187,40 @@ TEST_F(TextBoxView, LinesLaidOutByOrientationAndAlignment)
     } cases[] = {
         {"0 left", 0, 0,
          [&](const M& m) {
-             return std::vector<RECT>{{x, y - m.lh},
-                                      {x, y},
+             return std::vector<RECT>{{x, y - m.lh, 0, 0},
+                                      {x, y, 0, 0},
                                       {x, y - m.lh, x + m.W, y + m.lh},
                                       {x - m.lh, y - m.lh, x - 2, y + m.lh},
                                       {x, y - m.lh, x + m.W, y + m.lh}};
          }},
         {"0 centre", 0, 1,
          [&](const M& m) {
-             return std::vector<RECT>{{x + (m.W - m.w0) / 2, y - m.lh},
-                                      {x + (m.W - m.w1) / 2, y},
+             return std::vector<RECT>{{x + (m.W - m.w0) / 2, y - m.lh, 0, 0},
+                                      {x + (m.W - m.w1) / 2, y, 0, 0},
                                       {x, y - m.lh, x + m.W, y + m.lh},
                                       {x - m.lh, y - m.lh, x - 2, y + m.lh},
                                       {x, y - m.lh, x + m.W, y + m.lh}};
          }},
         {"0 right", 0, 2,
          [&](const M& m) {
-             return std::vector<RECT>{{x + m.W - m.w0, y - m.lh},
-                                      {x + m.W - m.w1, y},
+             return std::vector<RECT>{{x + m.W - m.w0, y - m.lh, 0, 0},
+                                      {x + m.W - m.w1, y, 0, 0},
                                       {x, y - m.lh, x + m.W, y + m.lh},
                                       {x - m.lh, y - m.lh, x - 2, y + m.lh},
                                       {x, y - m.lh, x + m.W, y + m.lh}};
          }},
         {"1 right", 1, 2,
          [&](const M& m) {
-             return std::vector<RECT>{{x - m.lh, y - (m.W - m.w0)},
-                                      {x, y - (m.W - m.w1)},
+             return std::vector<RECT>{{x - m.lh, y - (m.W - m.w0), 0, 0},
+                                      {x, y - (m.W - m.w1), 0, 0},
                                       {x - m.lh, y - m.W, x + m.lh, y},
                                       {x - 2 * m.lh, y - m.W, x - m.lh - 2, y},
                                       {x - m.lh, y - m.W, x + m.lh, y}};
          }},
         {"2 centre", 2, 1,
          [&](const M& m) {
-             return std::vector<RECT>{{x + m.lh, y + (m.W - m.w0) / 2},
-                                      {x, y + (m.W - m.w1) / 2},
+             return std::vector<RECT>{{x + m.lh, y + (m.W - m.w0) / 2, 0, 0},
+                                      {x, y + (m.W - m.w1) / 2, 0, 0},
                                       {x - m.lh, y, x + m.lh, y + m.W},
                                       {x - 2 * m.lh, y, x - m.lh - 2, y + m.W},
                                       {x - m.lh, y, x + m.lh, y + m.W}};
