@@ -4,7 +4,7 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 
-pkgs=(cmake make ninja-build git ccache
+pkgs=(cmake make ninja-build git ccache g++ zlib1g-dev
       mingw-w64 mingw-w64-tools g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libwine-dev
       wine wine32:i386 wine64 xvfb xauth x11-utils
       googletest

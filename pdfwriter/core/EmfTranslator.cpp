@@ -1,6 +1,8 @@
 #include "EmfTranslator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -583,8 +585,10 @@ class Translator {
     if (cbBmi == 0 || !r.Has(offBmi, cbBmi) || !r.Has(offBits, cbBits)) return;
     RasterImage img = DecodeDib(r.At(offBmi), cbBmi, r.At(offBits), cbBits);
     if (srcW > 0 && srcH > 0) {
-      int y = bottomOrigin ? img.height - srcY - srcH : srcY;
-      img = CropImage(img, srcX, y, srcW, srcH);
+      // Counted from the bottom: a row beyond either end of int lies outside the bitmap anyway.
+      int64_t y = bottomOrigin ? static_cast<int64_t>(img.height) - srcY - srcH : srcY;
+      y = std::min<int64_t>(std::max<int64_t>(y, INT32_MIN), INT32_MAX);
+      img = CropImage(img, srcX, static_cast<int>(y), srcW, srcH);
     }
     std::string name = host_.AddImage(std::move(img));
     SyncClip();

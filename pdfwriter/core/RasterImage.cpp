@@ -1,5 +1,6 @@
 #include "RasterImage.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Deflate.h"
@@ -213,11 +214,15 @@ RasterImage DecodeImageFile(const Bytes& f, bool headerOnly) {
 
 RasterImage CropImage(const RasterImage& src, int x, int y, int w, int h) {
   if (src.encoding != RasterImage::Encoding::Raw) return src;
-  if (x < 0) { w += x; x = 0; }
-  if (y < 0) { h += y; y = 0; }
-  if (x + w > src.width) w = src.width - x;
-  if (y + h > src.height) h = src.height - y;
-  if (w <= 0 || h <= 0) throw PdfError("The source rectangle lies outside the bitmap.");
+  // The rectangle comes from a metafile record and may lie anywhere: clip it in 64 bits.
+  const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+  const int64_t right = std::min<int64_t>(static_cast<int64_t>(x) + w, src.width);
+  const int64_t bottom = std::min<int64_t>(static_cast<int64_t>(y) + h, src.height);
+  if (right <= left || bottom <= top) throw PdfError("The source rectangle lies outside the bitmap.");
+  x = static_cast<int>(left);
+  y = static_cast<int>(top);
+  w = static_cast<int>(right - left);
+  h = static_cast<int>(bottom - top);
   if (x == 0 && y == 0 && w == src.width && h == src.height) return src;
   RasterImage out = src;
   out.width = w;

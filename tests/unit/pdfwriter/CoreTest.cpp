@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <limits>
 #include <set>
 
 #include "ClipRegion.h"
@@ -148,6 +149,35 @@ TEST(RasterImage, EveryTruncationOrFlippedByteIsRefusedOrRead) {
         EncodeImage(img, ImageEncodeOptions{});
       } catch (const PdfError&) {
       }
+    }
+  }
+}
+
+TEST(RasterImage, CropClipsRectanglesFromAnywhere) {
+  RasterImage img;
+  img.width = 4;
+  img.height = 3;
+  img.space = RasterImage::Space::Gray;
+  for (int i = 0; i < 12; ++i) img.pixels.push_back(static_cast<uint8_t>(i));
+  const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    int x, y, w, h;
+    Bytes pixels;  // empty: refused as outside
+  } cases[] = {
+      {1, 1, 2, 1, {5, 6}},
+      {-1, -1, 3, 3, {0, 1, 4, 5}},
+      {3, 2, kMax, kMax, {11}},
+      {kMin, 0, kMax, 1, {}},
+      {kMax, 0, 2, 1, {}},
+      {0, kMax, 1, kMax, {}},
+      {kMin + 1, kMin + 1, kMax, kMax, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+    if (c.pixels.empty()) {
+      EXPECT_THROW(CropImage(img, c.x, c.y, c.w, c.h), PdfError);
+    } else {
+      EXPECT_EQ(c.pixels, CropImage(img, c.x, c.y, c.w, c.h).pixels);
     }
   }
 }
