@@ -32,6 +32,18 @@ E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/pressline-e2e.XXXXXX")
 
 e2e_log() { printf '%s: %s\n' "$E2E_TEST" "$*"; }
 
+# e2e_ids NAME...: sets each NAME to its number in pressapp/res/resource.h, so that a script names
+# the commands, controls, bars and messages it uses as the program does. A name resource.h does not
+# define ends the test.
+e2e_ids() {
+  local name value
+  for name in "$@"; do
+    value=$(awk -v n="$name" '$1 == "#define" && $2 == n { print $3; exit }' "$PRESSLINE_ROOT/pressapp/res/resource.h")
+    [[ $value =~ ^(0x[0-9A-Fa-f]+|[0-9]+)$ ]] || e2e_fail "pressapp/res/resource.h defines no number $name"
+    printf -v "$name" '%d' "$((value))"
+  done
+}
+
 # Ends the test at once: a precondition or a step without which the rest means nothing.
 e2e_fail() {
   printf '%s: FAIL: %s\n' "$E2E_TEST" "$*" >&2

@@ -11,6 +11,7 @@ KEY=$E2E_PROGRAM_KEY
 CB_SETCURSEL=0x014E
 WM_COMMAND=0x0111
 CBN_SELCHANGE=1
+e2e_ids ID_COMBO_ERASE_SIZE ID_COMBO_FONT_SIZE ID_COMBO_FONT_NAME
 e2e_make_program_folder
 e2e_reset_registry
 
@@ -33,14 +34,14 @@ choose() {
 
 e2e_start_app
 e2e_wait_main_window
-e2e_assert_eq "$(text_of "$(child 32972)")" "32x32" "the eraser list starts on 32x32"
-e2e_assert_eq "$(text_of "$(child 32857)")" "12" "the size list starts on 12 points"
-face=$(text_of "$(child 32856)")
+e2e_assert_eq "$(text_of "$(child $ID_COMBO_ERASE_SIZE)")" "32x32" "the eraser list starts on 32x32"
+e2e_assert_eq "$(text_of "$(child $ID_COMBO_FONT_SIZE)")" "12" "the size list starts on 12 points"
+face=$(text_of "$(child $ID_COMBO_FONT_NAME)")
 e2e_assert_match "$face" "." "the face list shows a face"
-choose 32972 4
-choose 32857 8
-e2e_assert_eq "$(text_of "$(child 32972)")" "8x8" "8x8 chosen"
-e2e_assert_eq "$(text_of "$(child 32857)")" "20" "20 points chosen"
+choose $ID_COMBO_ERASE_SIZE 4
+choose $ID_COMBO_FONT_SIZE 8
+e2e_assert_eq "$(text_of "$(child $ID_COMBO_ERASE_SIZE)")" "8x8" "8x8 chosen"
+e2e_assert_eq "$(text_of "$(child $ID_COMBO_FONT_SIZE)")" "20" "20 points chosen"
 e2e_close_app
 
 got=$(e2e_reg_value "$KEY\\Settings" DRAWINGTOOLSBARSETTINGS | tr -d ' ' | tr 'A-F' 'a-f')
@@ -51,7 +52,7 @@ e2e_assert_eq "$(e2e_reg_value "$KEY\\Settings" LastFontName)" "$face" "LastFont
 
 e2e_start_app
 e2e_wait_main_window
-e2e_assert_eq "$(text_of "$(child 32972)")" "8x8" "the eraser size survives the restart"
-e2e_assert_eq "$(text_of "$(child 32857)")" "12" "the frame's default style shows 12 points again"
+e2e_assert_eq "$(text_of "$(child $ID_COMBO_ERASE_SIZE)")" "8x8" "the eraser size survives the restart"
+e2e_assert_eq "$(text_of "$(child $ID_COMBO_FONT_SIZE)")" "12" "the frame's default style shows 12 points again"
 e2e_close_app
 e2e_finish

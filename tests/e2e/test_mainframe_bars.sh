@@ -15,18 +15,19 @@ e2e_reset_registry
 bar_visible() { gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id="$1" '
   $1 == "hwnd" {cur=""} $1 == "id" {cur=$2} $1 == "visible" {if (cur == id) {print $2; exit}}'; }
 temp_dirs() { find "$WINEPREFIX/drive_c/users" -maxdepth 6 -type d -name QPT_Temp 2>/dev/null; }
+e2e_ids IDR_MAINFRAME IDR_MULTIPAGEBAR IDR_DATABASEBAR ID_VIEW_MULTIPAGE_TOOLS_BAR
 words() { local w out=""; for w in "$@"; do out+=$(printf '%02x%02x%02x%02x' $((w & 255)) $(((w >> 8) & 255)) $(((w >> 16) & 255)) $(((w >> 24) & 255))); done; echo "$out"; }
 
 e2e_start_app
 e2e_wait_main_window
-e2e_assert_eq "$(bar_visible 128)" 1 "the main bar shows at the first start"
-e2e_assert_eq "$(bar_visible 307)" 0 "the multipage bar is hidden at the first start"
-e2e_assert_eq "$(bar_visible 311)" 0 "the database bar is hidden at the first start"
+e2e_assert_eq "$(bar_visible $IDR_MAINFRAME)" 1 "the main bar shows at the first start"
+e2e_assert_eq "$(bar_visible $IDR_MULTIPAGEBAR)" 0 "the multipage bar is hidden at the first start"
+e2e_assert_eq "$(bar_visible $IDR_DATABASEBAR)" 0 "the database bar is hidden at the first start"
 e2e_assert_eq "$(bar_visible 59393)" 1 "the status bar shows"
 e2e_assert_match "$(temp_dirs)" "QPT_Temp" "QPT_Temp exists while the program runs"
 # The multipage bar is shown through its view command, so the next start must restore it.
-gt send-command --hwnd "$E2E_APP_HWND" --id 32979 --wait >/dev/null
-e2e_assert_eq "$(bar_visible 307)" 1 "the view command shows the multipage bar"
+gt send-command --hwnd "$E2E_APP_HWND" --id $ID_VIEW_MULTIPAGE_TOOLS_BAR --wait >/dev/null
+e2e_assert_eq "$(bar_visible $IDR_MULTIPAGEBAR)" 1 "the view command shows the multipage bar"
 e2e_close_app
 e2e_assert_eq "$(temp_dirs)" "" "QPT_Temp is gone after the exit"
 
@@ -49,8 +50,8 @@ e2e_wait_main_window
 out=$(gt find-window --class "$E2E_MAIN_CLASS" --image pressapp.exe)
 style=$(e2e_field style <<<"$out")
 e2e_assert_eq "$(printf '0x%08x' $((style & 0x01000000)))" "0x01000000" "a maximised placement starts maximised"
-e2e_assert_eq "$(bar_visible 307)" 1 "the multipage bar shown before the close is restored"
-e2e_assert_eq "$(bar_visible 311)" 0 "the database bar stays hidden"
+e2e_assert_eq "$(bar_visible $IDR_MULTIPAGEBAR)" 1 "the multipage bar shown before the close is restored"
+e2e_assert_eq "$(bar_visible $IDR_DATABASEBAR)" 0 "the database bar stays hidden"
 e2e_close_app
 
 e2e_finish

@@ -6,10 +6,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 KEY=$E2E_PROGRAM_KEY
-ID_OPTIONS=32850
-IDC_OPTIONS_UNITS=1069
-IDC_OPTIONS_GRID_X=1102
-IDC_PDF_PAGE_LAYOUT=1253
+e2e_ids ID_OPTIONS IDC_OPTIONS_UNITS IDC_OPTIONS_GRID_X IDC_PDF_PAGE_LAYOUT
 
 words() { local w out=""; for w in "$@"; do out+=$(printf '%02x%02x%02x%02x' $((w & 255)) $(((w >> 8) & 255)) $(((w >> 16) & 255)) $(((w >> 24) & 255))); done; echo "$out"; }
 

@@ -22,13 +22,15 @@ short=$(e2e_field path <<<"$(gt short-path "$server_win")") || e2e_fail "no shor
 e2e_assert_eq "$(e2e_reg_value "$CLSID_KEY\\InprocServer32" '')" "$short" "the class names the library's short path"
 e2e_assert_eq "$(e2e_reg_value "$CLSID_KEY\\InprocServer32" ThreadingModel)" "Apartment" "apartment threading"
 
+e2e_ids ID_SPELLING_SELECT_LANGUAGE
 e2e_start_app
 e2e_wait_main_window
-gt post-message --hwnd "$E2E_APP_HWND" --msg 273 --wparam 32966 --lparam 0 >/dev/null || e2e_fail "cannot send 32966"
+gt post-message --hwnd "$E2E_APP_HWND" --msg 273 --wparam $ID_SPELLING_SELECT_LANGUAGE --lparam 0 >/dev/null ||
+  e2e_fail "cannot send ID_SPELLING_SELECT_LANGUAGE"
 options=$(gt wait-window --class '#32770' --title 'Spelling Options' --image pressapp.exe --visible \
   --fail-on-msgbox --timeout 30000) || e2e_fail "the spelling options did not open"
 hwnd=$(e2e_field hwnd <<<"$options")
-e2e_pass "32966 opens the spelling options"
+e2e_pass "ID_SPELLING_SELECT_LANGUAGE opens the spelling options"
 gt press --hwnd "$hwnd" --button 2 >/dev/null || e2e_fail "cannot press Cancel"
 gt wait-gone --hwnd "$hwnd" --fail-on-msgbox --timeout 15000 >/dev/null || e2e_fail "the options dialog stayed open"
 e2e_pass "the options dialog closes"
