@@ -3,8 +3,12 @@
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 _pressline_pids=()
 
+# pressline_start_display [own]: the caller's display when there is one, otherwise an Xvfb of this
+# session's own. With "own" (the tests) always the Xvfb: on a desktop, or beside another program's
+# windows, focus and stacking are not the tests' to decide, and their windows would pop up there.
 pressline_start_display() {
-  if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ] && [ -z "${PRESSLINE_XVFB:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  if [ "${1:-}" != own ] && [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ] && [ -z "${PRESSLINE_XVFB:-}" ] &&
+     xdpyinfo >/dev/null 2>&1; then
     return 0
   fi
   local fdfile; fdfile=$(mktemp)
@@ -15,8 +19,13 @@ pressline_start_display() {
     [ -s "$fdfile" ] && break
     sleep 0.1
   done
-  export DISPLAY=":$(head -n1 "$fdfile" | tr -d '[:space:]')"
+  local number; number=$(head -n1 "$fdfile" | tr -d '[:space:]')
   rm -f "$fdfile"
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$number"
 }
 
 pressline_start_cups() {
@@ -34,10 +43,13 @@ pressline_start_cups() {
   fi
 }
 
+# pressline_start_session [own]: "own" goes to pressline_start_display.
 pressline_start_session() {
+  # The display first: Wine's desktop process lives on the display of the first program of a
+  # wineserver, and setting the prefix up may already start one.
+  pressline_start_display "$@"
   "$PRESSLINE_ROOT/scripts/setup-prefix.sh"
   pressline_start_cups
-  pressline_start_display
   wineserver -p >/dev/null 2>&1 || true
   # Start Wine's background processes (services, explorer) now, detached from our output:
   # a test runner would otherwise wait for them to close the pipes they inherited.

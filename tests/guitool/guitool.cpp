@@ -237,6 +237,7 @@ int Poll(const Args& args, HWND window, const std::function<bool()>& done, bool&
         }
         if (GetTickCount() - start >= args.TimeoutMs()) {
             timedOut = true;
+            ReportScreen();
             return kCheckFailed;
         }
         Sleep(50);
@@ -502,8 +503,10 @@ int CmdWaitMessageBox(const Args& args) {
     HWND box = nullptr;
     DWORD start = GetTickCount();
     while (!(box = FindMessageBox(nullptr, pid, image))) {
-        if (GetTickCount() - start >= args.TimeoutMs())
+        if (GetTickCount() - start >= args.TimeoutMs()) {
+            ReportScreen();
             return Fail("timed out after " + std::to_string(args.TimeoutMs()) + " ms waiting for a message box");
+        }
         Sleep(50);
     }
     PrintMessageBox(box);
@@ -785,6 +788,26 @@ const Command kCommands[] = {
 };
 
 }  // namespace
+
+// Lists the visible top-level windows on stderr (class, title, program): a wait that ran out says
+// what the screen showed instead, such as another program's window or an unexpected dialog.
+void ReportScreen() {
+    std::vector<HWND> all;
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
+    std::map<DWORD, std::string> images;
+    std::fprintf(stderr, "visible windows on the screen:\n");
+    for (HWND hwnd : all) {
+        if (!IsWindowVisible(hwnd)) continue;
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        auto it = images.find(pid);
+        if (it == images.end()) it = images.emplace(pid, ProcessImageName(pid)).first;
+        char caption[256] = "";
+        GetWindowTextA(hwnd, caption, sizeof caption);
+        std::fprintf(stderr, "  %s class=%s title=\"%s\" image=%s pid=%lu\n", Hex(reinterpret_cast<uintptr_t>(hwnd)).c_str(),
+                     ClassOf(hwnd).c_str(), Escape(caption).c_str(), it->second.c_str(), static_cast<unsigned long>(pid));
+    }
+}
 
 Args::Args(int argc, char** argv, int first, const std::vector<std::string>& flagNames) {
     for (int i = first; i < argc; ++i) {

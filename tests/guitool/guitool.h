@@ -95,6 +95,8 @@ int CmdScreenshot(const Args& args);
 // than `except`, of process `pid` and of image `image` where these are given, or null. Used by
 // --fail-on-msgbox while waiting for something else.
 HWND FindMessageBox(HWND except, DWORD pid, const std::string& image);
+// Lists the visible top-level windows on stderr, for a wait that ran out.
+void ReportScreen();
 int ReportUnexpectedMessageBox(HWND box);
 // Resolves --hwnd, or the first top-level window matching --class/--title/--pid/--image.
 // Returns kOk, or the exit code after reporting why there is no such window.

@@ -176,8 +176,10 @@ int WaitProcess(const Args& args, HANDLE process, DWORD pid, const std::string& 
             HWND box = FindMessageBox(nullptr, pid, "");
             if (box) return ReportUnexpectedMessageBox(box);
         }
-        if (GetTickCount() - start >= args.TimeoutMs())
+        if (GetTickCount() - start >= args.TimeoutMs()) {
+            ReportScreen();
             return Fail("timed out after " + std::to_string(args.TimeoutMs()) + " ms waiting for " + what + " to end");
+        }
     }
 }
 
@@ -509,8 +511,10 @@ int CmdWaitExit(const Args& args) {
             HWND box = FindMessageBox(nullptr, 0, image);
             if (box) return ReportUnexpectedMessageBox(box);
         }
-        if (GetTickCount() - start >= args.TimeoutMs())
+        if (GetTickCount() - start >= args.TimeoutMs()) {
+            ReportScreen();
             return Fail("timed out after " + std::to_string(args.TimeoutMs()) + " ms waiting for " + image + " to end");
+        }
         Sleep(50);
     }
     PrintField("exited", image);

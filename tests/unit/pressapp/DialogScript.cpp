@@ -1,5 +1,7 @@
 #include "DialogScript.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 struct Search {
@@ -36,6 +38,10 @@ std::vector<std::string> DialogScript::Stop()
     if (m_thread.joinable())
         m_thread.join();
     std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_stuck.empty()) {
+        ADD_FAILURE() << m_stuck;
+        m_stuck.clear();
+    }
     return m_titles;
 }
 
@@ -43,10 +49,31 @@ void DialogScript::Run(DWORD thread)
 {
     size_t next = 0;
     HWND handled = nullptr;
+    DWORD handledAt = 0;
     while (!m_stop) {
         // One dialog at a time: the one handled last must be gone before the next counts.
         if (handled && ::IsWindow(handled)) {
-            ::Sleep(10);
+            if (::GetTickCount() - handledAt < kPatienceMs) {
+                ::Sleep(10);
+                continue;
+            }
+            // Its step did not close it (a refused entry, a box in front of it): say what the
+            // screen shows, then close every dialog of the thread so the test goes on.
+            std::string seen = "dialog \"" + Text(handled) + "\" still open " + std::to_string(kPatienceMs) +
+                               " ms after its step; on the screen:\n" + Screen();
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                if (m_stuck.empty())
+                    m_stuck = seen;
+            }
+            for (int round = 0; round < 20 && ::IsWindow(handled); ++round) {
+                Search other;
+                ::EnumThreadWindows(thread, FindDialog, (LPARAM)&other);
+                if (other.found)
+                    ForceClose(other.found, 500);
+            }
+            ForceClose(handled, 500);
+            handled = nullptr;
             continue;
         }
         Search search;
@@ -56,6 +83,7 @@ void DialogScript::Run(DWORD thread)
             continue;
         }
         handled = search.found;
+        handledAt = ::GetTickCount();
         {
             std::lock_guard<std::mutex> hold(m_lock);
             m_titles.push_back(Text(handled));
@@ -83,6 +111,39 @@ std::string DialogScript::Text(HWND window)
     char text[512] = "";
     ::SendMessageA(window, WM_GETTEXT, sizeof text, (LPARAM)text);
     return text;
+}
+
+std::string DialogScript::Screen()
+{
+    struct Collect {
+        static BOOL CALLBACK Add(HWND window, LPARAM param)
+        {
+            if (::IsWindowVisible(window)) {
+                char cls[64] = "";
+                ::GetClassNameA(window, cls, sizeof cls);
+                char title[256] = "";
+                ::GetWindowTextA(window, title, sizeof title);
+                *reinterpret_cast<std::string*>(param) += std::string("  ") + cls + " \"" + title + "\"\n";
+            }
+            return TRUE;
+        }
+    };
+    std::string text;
+    ::EnumWindows(Collect::Add, (LPARAM)&text);
+    return text;
+}
+
+bool DialogScript::ForceClose(HWND dialog, DWORD ms)
+{
+    const int buttons[] = {IDCANCEL, IDNO, IDOK, IDABORT};
+    for (int id : buttons) {
+        if (!::IsWindow(dialog))
+            return true;
+        Press(dialog, id);
+        for (DWORD start = ::GetTickCount(); ::IsWindow(dialog) && ::GetTickCount() - start < ms / 4;)
+            ::Sleep(10);
+    }
+    return !::IsWindow(dialog);
 }
 
 std::string DialogScript::ItemText(HWND dialog, int id)

@@ -43,7 +43,7 @@ std::string PressOk(HWND dialog)
     DWORD thread = ::GetWindowThreadProcessId(dialog, nullptr);
     // Bounded, so that a dialog that neither closes nor answers fails the test instead of
     // hanging it.
-    for (int poll = 0; poll < 3000; ++poll) {
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < DialogScript::kPatienceMs;) {
         if (!::IsWindow(dialog))
             return "";
         BoxSearch search = {dialog, nullptr};
@@ -52,13 +52,15 @@ std::string PressOk(HWND dialog)
             char text[512] = "";
             ::GetDlgItemTextA(search.box, 0xFFFF, text, sizeof text);
             DialogScript::Press(search.box, IDOK);
-            while (::IsWindow(search.box))
+            for (DWORD start = ::GetTickCount(); ::IsWindow(search.box) && ::GetTickCount() - start < 2000;)
                 ::Sleep(5);
+            if (!DialogScript::ForceClose(search.box, DialogScript::kPatienceMs))
+                return std::string("<a message box that OK does not close: ") + text + ">";
             return text;
         }
         ::Sleep(10);
     }
-    return "<neither closed nor answered>";
+    return "<neither closed nor answered; on the screen:\n" + DialogScript::Screen() + ">";
 }
 
 std::string LoadText(UINT id)
