@@ -157,8 +157,9 @@ TEST_F(ViewMouseTest, EachDrawingModeShowsItsBandAndCreatesItsObject)
         Mode(c.mode);
         for (size_t i = 0; i < c.steps.size(); ++i) {
             Send(c.steps[i]);
-            if (i + 1 == c.bandAfter)
+            if (i + 1 == c.bandAfter) {
                 EXPECT_EQ(S(c.band), S(Take().Changed(m_base))) << "the rubber band while dragging";
+            }
         }
         EXPECT_EQ(nullptr, ::GetCapture()) << "the capture is released";
         ASSERT_EQ(1, Objects().GetCount());
