@@ -19,7 +19,7 @@ template <class T> struct ComPtr {
 int DecodeWithWic(const uint8_t* data, size_t size, int page, const ImageHeader& header, std::unique_ptr<PixelImage>& out,
                   const Progress& progress)
 {
-    if (size > 0xFFFFFFFFull)
+    if (size != static_cast<uint32_t>(size))   // WIC streams take 32-bit sizes
         return LERR_IMAGE_TOO_LARGE;
     ComScope com;
     ComPtr<IWICImagingFactory> factory;
