@@ -21,7 +21,7 @@ IDispatch* CreatePdfComponent()
     HMODULE module = ::LoadLibraryA(dll.c_str());
     if (!module)
         return nullptr;
-    auto reg = reinterpret_cast<HRESULT(__stdcall*)()>(::GetProcAddress(module, "DllRegisterServer"));
+    auto reg = reinterpret_cast<HRESULT(__stdcall*)()>(reinterpret_cast<void*>(::GetProcAddress(module, "DllRegisterServer")));
     const HRESULT registered = reg ? reg() : E_NOINTERFACE;
     ::FreeLibrary(module);
     if (FAILED(registered))
