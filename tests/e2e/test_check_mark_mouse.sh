@@ -5,8 +5,7 @@
 # e2e-needs: pressapp pressapp_eng
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-ID_FILE_NEW=57600
-ID_DRAWINGTOOLS_CHECKMARK=32916
+e2e_ids ID_FILE_NEW ID_DRAWINGTOOLS_CHECKMARK
 AFX_IDW_PANE_FIRST=59648
 IDOK=1
 IDNO=7
