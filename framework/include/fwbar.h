@@ -7,8 +7,9 @@
 // they were docked. Bars do not float.
 //
 // Commands and notifications of a bar's children (toolbar buttons, controls in a bar, the
-// toolbar control itself) are passed on to the dock site, so the frame's message map and its
-// OnNotify see them. At idle time each bar asks the frame for the state of its items
+// toolbar control itself) go first to the child's own wrapper (reflection) and the bar's
+// message map; what neither handles is passed on to the dock site, so the frame's message map
+// and its OnNotify see it (without reflecting it to the child a second time). At idle time each bar asks the frame for the state of its items
 // (CCmdUI). A bar with CBRS_TOOLTIPS shows the part after '\n' of the command's string as its
 // tip; CBRS_FLYBY shows the part before it in the status bar while the mouse is on the item.
 #pragma once

@@ -1,5 +1,6 @@
 // CControlBar, CDockBar and the frame's docking, showing and bar-state operations.
 #include "fwbar.h"
+#include "fwstate.h"
 #include "fwwinapp.h"
 #include "fwstring.h"
 #include <algorithm>
@@ -253,23 +254,21 @@ LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             m_bTracking = FALSE;
             if (m_dwStyle & CBRS_FLYBY) ShowFlyBy(0);
             break;
-        case WM_NOTIFY: {
+        case WM_NOTIFY:
+        case WM_COMMAND: {
+            // The bar's own map, and before it the wrapper of the child that sent the message,
+            // answer first; a tooltip without an answer gets its command's tip; the rest goes
+            // on to the frame.
+            LRESULT result = 0;
+            if (OnWndMsg(message, wParam, lParam, &result)) return result;
             auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-            if (!hdr) break;
-            if ((hdr->code == TTN_GETDISPINFOA || hdr->code == TTN_GETDISPINFOW)) {
-                if (TooltipText(hdr)) return 0;
-                break;
-            }
-            // The frame reflects the notification to the control and routes it.
-            if (m_pDockSite) return m_pDockSite->SendMessage(WM_NOTIFY, wParam, lParam);
-            break;
-        }
-        case WM_COMMAND:
-            if (m_pDockSite) {
-                m_pDockSite->SendMessage(WM_COMMAND, wParam, lParam);
+            if (message == WM_NOTIFY && hdr && (hdr->code == TTN_GETDISPINFOA || hdr->code == TTN_GETDISPINFOW) &&
+                TooltipText(hdr))
                 return 0;
-            }
-            break;
+            if (!m_pDockSite || (message == WM_NOTIFY && !hdr)) return DefWindowProc(message, wParam, lParam);
+            result = FwSendReflected(m_pDockSite->m_hWnd, message, wParam, lParam);
+            return message == WM_NOTIFY ? result : 0;
+        }
         default:
             break;
         }

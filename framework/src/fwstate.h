@@ -24,6 +24,15 @@ struct FwThreadState {
 
     MSG lastSentMsg = {};       // the message the innermost window procedure is processing
 
+    // A child's WM_COMMAND / WM_NOTIFY handed on by a control bar after the bar offered it to
+    // the child's wrapper: the receiver's reflection of that message is skipped once.
+    struct Reflected {
+        HWND hWndTo = nullptr;
+        UINT message = 0;
+        WPARAM wParam = 0;
+        LPARAM lParam = 0;
+    } reflected;
+
     ~FwThreadState();
     void DeleteTempMaps();
 };
@@ -38,6 +47,10 @@ void FwWindowGone(CWnd* pWnd);
 LRESULT FwWndProcException(const std::exception* e, const MSG* pMsg);
 // The fallback result of a message whose processing failed.
 LRESULT FwFailedMessageResult(const MSG* pMsg);
+
+// Sends a WM_COMMAND or WM_NOTIFY of a child of the sender on to `hWndTo`, telling it that the
+// child's wrapper has already been offered the message (so it is not reflected twice).
+LRESULT FwSendReflected(HWND hWndTo, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The text of item `index` of a list or combo box (getLen/getText: LB_ or CB_ messages);
 // empty for a missing item.

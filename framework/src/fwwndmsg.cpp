@@ -51,6 +51,17 @@ HWND NotifyingChild(HWND hWndParent, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// Whether `hWndParent` receives a message a control bar handed on after reflecting it; the
+// mark is used up by the check. Both forms of WM_NOTIFY (the parent's wParam and the
+// reflected idFrom) carry the same header.
+bool AlreadyReflected(HWND hWndParent, UINT message, WPARAM wParam, LPARAM lParam) {
+    FwThreadState::Reflected& done = FwState().reflected;
+    if (!done.message || done.hWndTo != hWndParent || done.message != message || done.lParam != lParam) return false;
+    if (message == WM_COMMAND && done.wParam != wParam) return false;
+    done = FwThreadState::Reflected();
+    return true;
+}
+
 BOOL ReflectTo(HWND hWndChild, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     CWnd* pChild = CWnd::FromHandlePermanent(hWndChild);
     if (!pChild) return FALSE;
@@ -80,6 +91,21 @@ void CCmdTarget::EndWaitCursor() {
 
 void CCmdTarget::RestoreWaitCursor() {
     if (g_nWaitCursorCount > 0) ::SetCursor(::LoadCursorA(nullptr, (LPCSTR)IDC_WAIT));
+}
+
+LRESULT FwSendReflected(HWND hWndTo, UINT message, WPARAM wParam, LPARAM lParam) {
+    FwThreadState::Reflected& slot = FwState().reflected;
+    const FwThreadState::Reflected outer = slot;
+    slot.hWndTo = hWndTo;
+    slot.message = message;
+    slot.wParam = wParam;
+    slot.lParam = lParam;
+    struct Restore {
+        FwThreadState::Reflected& slot;
+        FwThreadState::Reflected outer;
+        ~Restore() { slot = outer; }
+    } restore{slot, outer};
+    return ::SendMessageA(hWndTo, message, wParam, lParam);
 }
 
 BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
@@ -136,7 +162,9 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (!state.m_bEnabled) return TRUE;
         nCode = CN_COMMAND;
     } else {
-        if (ReflectTo(hWndCtrl, WM_COMMAND, wParam, lParam, nullptr)) return TRUE;
+        if (!AlreadyReflected(m_hWnd, WM_COMMAND, wParam, lParam) &&
+            ReflectTo(hWndCtrl, WM_COMMAND, wParam, lParam, nullptr))
+            return TRUE;
         if (nID == 0) return FALSE;
     }
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
@@ -145,7 +173,9 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
     auto* hdr = reinterpret_cast<NMHDR*>(lParam);
     if (!hdr) return FALSE;
-    if (hdr->hwndFrom && ReflectTo(hdr->hwndFrom, WM_NOTIFY, hdr->idFrom, lParam, pResult)) return TRUE;
+    if (hdr->hwndFrom && !AlreadyReflected(m_hWnd, WM_NOTIFY, hdr->idFrom, lParam) &&
+        ReflectTo(hdr->hwndFrom, WM_NOTIFY, hdr->idFrom, lParam, pResult))
+        return TRUE;
     AFX_NOTIFY notify = {pResult, hdr};
     return OnCmdMsg((UINT)hdr->idFrom, (int)MAKELONG(hdr->code, WM_NOTIFY), &notify, nullptr);
 }

@@ -115,6 +115,13 @@ BEGIN_MESSAGE_MAP(CCollectionBar, CDialogBar)
     ON_WM_SIZE()
     ON_WM_DESTROY()
     ON_WM_DROPFILES()
+    ON_COMMAND(ID_COLLECTION_DELETE, OnCollectionDelete)
+    ON_COMMAND(ID_COLLECTION_RENAME, OnCollectionRename)
+    ON_NOTIFY(LVN_ENDLABELEDITA, IDC_COLLECTION_LIST, OnEndLabelEditList)
+    ON_NOTIFY(LVN_ENDLABELEDITW, IDC_COLLECTION_LIST, OnEndLabelEditList)
+    ON_NOTIFY(LVN_KEYDOWN, IDC_COLLECTION_LIST, OnKeyDownList)
+    ON_NOTIFY(NM_RCLICK, IDC_COLLECTION_LIST, OnRClickList)
+    ON_NOTIFY(LVN_BEGINDRAG, IDC_COLLECTION_LIST, OnBeginDragList)
 END_MESSAGE_MAP()
 
 CCollectionBar::CCollectionBar()
@@ -560,80 +567,70 @@ void CCollectionBar::ShowContextMenu()
     DEF_CATCH_VOID
 }
 
-BOOL CCollectionBar::OnShelfCommand(UINT nID)
+void CCollectionBar::OnCollectionDelete()
 {
-    if (nID != ID_COLLECTION_DELETE && nID != ID_COLLECTION_RENAME)
-        return FALSE;
-    DEF_TRY("CCollectionBar::OnShelfCommand")
-        if (!IsSelectedItem())
-            return TRUE;
-        if (nID == ID_COLLECTION_DELETE) {
+    DEF_TRY("CCollectionBar::OnCollectionDelete")
+        if (IsSelectedItem())
             FreeSelectedListItem();
-        } else {
-            m_List.SetFocus();
-            m_List.EditLabel(m_List.GetNextItem(-1, LVNI_SELECTED));
-        }
-        return TRUE;
-    DEF_CATCH(TRUE)
+    DEF_CATCH_VOID
 }
 
-BOOL CCollectionBar::OnListNotify(NMHDR* pHeader, LRESULT* pResult)
+void CCollectionBar::OnCollectionRename()
 {
-    DEF_TRY("CCollectionBar::OnListNotify")
+    DEF_TRY("CCollectionBar::OnCollectionRename")
+        if (!IsSelectedItem())
+            return;
+        m_List.SetFocus();
+        m_List.EditLabel(m_List.GetNextItem(-1, LVNI_SELECTED));
+    DEF_CATCH_VOID
+}
+
+void CCollectionBar::OnEndLabelEditList(NMHDR* pHeader, LRESULT* pResult)
+{
+    DEF_TRY("CCollectionBar::OnEndLabelEditList")
         *pResult = 0;
-        switch (pHeader->code) {
-        case LVN_ENDLABELEDITA: {
+        if (pHeader->code == LVN_ENDLABELEDITA) {
             auto* info = reinterpret_cast<NMLVDISPINFOA*>(pHeader);
             if (info->item.pszText) {
                 m_List.SetItemText(info->item.iItem, 0, info->item.pszText);
                 *pResult = TRUE;
             }
-            return TRUE;
+            return;
         }
-        case LVN_ENDLABELEDITW: {
-            auto* info = reinterpret_cast<NMLVDISPINFOW*>(pHeader);
-            if (info->item.pszText) {
-                int size = ::WideCharToMultiByte(CP_ACP, 0, info->item.pszText, -1, nullptr, 0, nullptr, nullptr);
-                std::vector<char> text(size > 0 ? size : 1);
-                ::WideCharToMultiByte(CP_ACP, 0, info->item.pszText, -1, text.data(), (int)text.size(), nullptr, nullptr);
-                m_List.SetItemText(info->item.iItem, 0, text.data());
-                *pResult = TRUE;
-            }
-            return TRUE;
+        auto* info = reinterpret_cast<NMLVDISPINFOW*>(pHeader);
+        if (info->item.pszText) {
+            int size = ::WideCharToMultiByte(CP_ACP, 0, info->item.pszText, -1, nullptr, 0, nullptr, nullptr);
+            std::vector<char> text(size > 0 ? size : 1);
+            ::WideCharToMultiByte(CP_ACP, 0, info->item.pszText, -1, text.data(), (int)text.size(), nullptr, nullptr);
+            m_List.SetItemText(info->item.iItem, 0, text.data());
+            *pResult = TRUE;
         }
-        case LVN_KEYDOWN:
-            if (reinterpret_cast<NMLVKEYDOWN*>(pHeader)->wVKey == VK_DELETE)
-                FreeSelectedListItem();
-            return TRUE;
-        case NM_RCLICK:
-            ShowContextMenu();
-            return TRUE;
-        case LVN_BEGINDRAG: {
-            int index = reinterpret_cast<NMLISTVIEW*>(pHeader)->iItem;
-            if (index >= 0)
-                OnBeginDrag(index);
-            return TRUE;
-        }
-        default:
-            return FALSE;
-        }
-    DEF_CATCH(TRUE)
+    DEF_CATCH_VOID
 }
 
-LRESULT CCollectionBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+void CCollectionBar::OnKeyDownList(NMHDR* pHeader, LRESULT* pResult)
 {
-    try {
-        if (message == WM_NOTIFY && lParam) {
-            auto* header = reinterpret_cast<NMHDR*>(lParam);
-            LRESULT result = 0;
-            if (header->idFrom == IDC_COLLECTION_LIST && OnListNotify(header, &result))
-                return result;
-        } else if (message == WM_COMMAND && lParam == 0 && OnShelfCommand(LOWORD(wParam))) {
-            return 0;
-        }
-    } catch (...) {
-        LogException(__FILE__, __LINE__, "CCollectionBar::WindowProc");
-        return 0;
-    }
-    return CDialogBar::WindowProc(message, wParam, lParam);
+    DEF_TRY("CCollectionBar::OnKeyDownList")
+        *pResult = 0;
+        if (reinterpret_cast<NMLVKEYDOWN*>(pHeader)->wVKey == VK_DELETE)
+            FreeSelectedListItem();
+    DEF_CATCH_VOID
+}
+
+void CCollectionBar::OnRClickList(NMHDR*, LRESULT* pResult)
+{
+    DEF_TRY("CCollectionBar::OnRClickList")
+        *pResult = 0;
+        ShowContextMenu();
+    DEF_CATCH_VOID
+}
+
+void CCollectionBar::OnBeginDragList(NMHDR* pHeader, LRESULT* pResult)
+{
+    DEF_TRY("CCollectionBar::OnBeginDragList")
+        *pResult = 0;
+        int index = reinterpret_cast<NMLISTVIEW*>(pHeader)->iItem;
+        if (index >= 0)
+            OnBeginDrag(index);
+    DEF_CATCH_VOID
 }

@@ -71,21 +71,26 @@ public:
     DROPEFFECT OnDropEx(COleDataObject* pDataObject, DROPEFFECT dropDefault, DROPEFFECT dropList, CPoint point);
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnDestroy();
     void OnDropFiles(HDROP hDropInfo);
+    // The context menu's commands act on the selected entry; nothing without one.
+    void OnCollectionDelete();
+    void OnCollectionRename();
+    // The list's notifications: a finished rename keeps the new label, Delete frees the
+    // selected entry, a right click opens the context menu, a drag offers the entry.
+    void OnEndLabelEditList(NMHDR* pHeader, LRESULT* pResult);
+    void OnKeyDownList(NMHDR* pHeader, LRESULT* pResult);
+    void OnRClickList(NMHDR* pHeader, LRESULT* pResult);
+    void OnBeginDragList(NMHDR* pHeader, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:
     // The first-show preparation: the list's pictures, column and colours, then the file.
     void PrepareList();
     void LayoutControls();
-    // Handles the list's notifications and the context menu's commands; FALSE for others.
-    BOOL OnListNotify(NMHDR* pHeader, LRESULT* pResult);
-    BOOL OnShelfCommand(UINT nID);
     void OnBeginDrag(int index);
     void ShowContextMenu();
     CString DefaultLabel(const uint8_t* block, size_t length, int kind);

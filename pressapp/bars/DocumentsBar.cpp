@@ -6,6 +6,7 @@
 
 BEGIN_MESSAGE_MAP(CDocumentsBar, CDialogBar)
     ON_WM_SIZE()
+    ON_NOTIFY(TCN_SELCHANGE, IDC_BAR_TABS, OnSelchangeDocumentsTab)
 END_MESSAGE_MAP()
 
 CDocumentsBar::~CDocumentsBar() = default;
@@ -124,22 +125,11 @@ void CDocumentsBar::ActivateSelDocument() {
     DEF_CATCH_VOID
 }
 
-// The frame passes the notifications of a bar's controls on to itself; the strip's selection
-// change is the bar's own.
-LRESULT CDocumentsBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
-        if (message == WM_NOTIFY && lParam) {
-            const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
-            if (hdr->idFrom == IDC_BAR_TABS && hdr->code == TCN_SELCHANGE) {
-                ActivateSelDocument();
-                return 0;
-            }
-        }
-        return CDialogBar::WindowProc(message, wParam, lParam);
-    } catch (...) {
-        LogException(__FILE__, __LINE__, "CDocumentsBar::WindowProc");
-        return 0;
-    }
+void CDocumentsBar::OnSelchangeDocumentsTab(NMHDR*, LRESULT* pResult) {
+    DEF_TRY("CDocumentsBar::OnSelchangeDocumentsTab")
+        *pResult = 0;
+        ActivateSelDocument();
+    DEF_CATCH_VOID
 }
 
 void CDocumentsBar::OnSize(UINT nType, int cx, int cy) {

@@ -29,8 +29,9 @@ public:
     CDocument* GetTabDocument(int nIndex) const;
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT nType, int cx, int cy);
+    // Choosing a tab activates its document's window.
+    void OnSelchangeDocumentsTab(NMHDR* pHeader, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -5,6 +5,7 @@
 
 BEGIN_MESSAGE_MAP(CPagesBar, CDialogBar)
     ON_WM_SIZE()
+    ON_NOTIFY(TCN_SELCHANGE, IDC_PAGES_TAB, OnSelchangePagesTab)
 END_MESSAGE_MAP()
 
 BOOL CPagesBar::Create(CWnd* pParent) {
@@ -40,21 +41,6 @@ CString CPagesBar::GetTabText(int nIndex) const {
         if (!tab || !::SendMessageA(tab, TCM_GETITEMA, (WPARAM)nIndex, (LPARAM)&item)) return CString();
         return CString(text);
     DEF_CATCH(CString())
-}
-
-// The frame passes the notifications of a bar's controls on to itself; the tab's selection
-// change is the bar's own.
-LRESULT CPagesBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
-        if (message == WM_NOTIFY && lParam) {
-            const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
-            if (hdr->idFrom == IDC_PAGES_TAB && hdr->code == TCN_SELCHANGE) return OnSelchangePagesTab();
-        }
-        return CDialogBar::WindowProc(message, wParam, lParam);
-    } catch (...) {
-        LogException(__FILE__, __LINE__, "CPagesBar::WindowProc");
-        return 0;
-    }
 }
 
 void CPagesBar::OnSize(UINT nType, int cx, int cy) {
@@ -94,10 +80,11 @@ void CPagesBar::UpdatePageCount(int n) {
     DEF_CATCH_VOID
 }
 
-LRESULT CPagesBar::OnSelchangePagesTab() {
+void CPagesBar::OnSelchangePagesTab(NMHDR*, LRESULT* pResult) {
     DEF_TRY("CPagesBar::OnSelchangePagesTab")
+        *pResult = 0;
         ActivateSelPage();
-    DEF_CATCH(0)
+    DEF_CATCH_VOID
 }
 
 void CPagesBar::ActivateSelPage() {

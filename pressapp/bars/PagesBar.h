@@ -19,9 +19,8 @@ public:
     CString GetTabText(int nIndex) const;
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT nType, int cx, int cy);
-    LRESULT OnSelchangePagesTab();
+    void OnSelchangePagesTab(NMHDR* pHeader, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:

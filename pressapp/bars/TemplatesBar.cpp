@@ -10,6 +10,10 @@
 
 BEGIN_MESSAGE_MAP(CTemplatesBar, CDialogBar)
     ON_WM_SIZE()
+    ON_NOTIFY(NM_CLICK, IDC_BAR_TABS, OnClickTemplatesTab)
+    ON_NOTIFY(NM_RCLICK, IDC_BAR_TABS, OnRclickTemplatesTab)
+    ON_COMMAND(ID_TEMPLATEMENU_OPEN, OnTemplatemenuOpen)
+    ON_COMMAND(ID_TEMPLATEBAR_DELETE, OnTemplatebarDelete)
 END_MESSAGE_MAP()
 
 namespace {
@@ -216,8 +220,9 @@ int CTemplatesBar::GetSelectedTab() const { return TabStripSelection(GetTab()); 
 
 CString CTemplatesBar::GetTabText(int nIndex) const { return TabStripText(GetTab(), nIndex); }
 
-void CTemplatesBar::OnClickTemplatesTab() {
+void CTemplatesBar::OnClickTemplatesTab(NMHDR*, LRESULT* pResult) {
     DEF_TRY("CTemplatesBar::OnClickTemplatesTab")
+        *pResult = 0;
         int index = GetSelectedTab();
         // A click beside the tabs chooses no template.
         if (!GetEntry(index)) {
@@ -245,8 +250,10 @@ void CTemplatesBar::OnClickTemplatesTab() {
     DEF_CATCH_VOID
 }
 
-void CTemplatesBar::OnRclickTemplatesTab() {
+// The answer 1 tells the strip that the right click was handled here.
+void CTemplatesBar::OnRclickTemplatesTab(NMHDR*, LRESULT* pResult) {
     DEF_TRY("CTemplatesBar::OnRclickTemplatesTab")
+        *pResult = 1;
         HWND tab = GetTab();
         if (!tab) return;
         CPoint cursor;
@@ -276,37 +283,6 @@ void CTemplatesBar::OnTemplatebarDelete() {
     DEF_CATCH_VOID
 }
 
-// A bar passes its controls' notifications and its commands on to the frame; the strip's
-// clicks and the context menu's two commands are the bar's own.
-LRESULT CTemplatesBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
-        if (message == WM_NOTIFY && lParam) {
-            const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
-            if (hdr->idFrom == IDC_BAR_TABS && hdr->code == NM_CLICK) {
-                OnClickTemplatesTab();
-                return 0;
-            }
-            if (hdr->idFrom == IDC_BAR_TABS && hdr->code == NM_RCLICK) {
-                OnRclickTemplatesTab();
-                return 1;
-            }
-        }
-        if (message == WM_COMMAND && HIWORD(wParam) == 0) {
-            if (LOWORD(wParam) == ID_TEMPLATEMENU_OPEN) {
-                OnTemplatemenuOpen();
-                return 0;
-            }
-            if (LOWORD(wParam) == ID_TEMPLATEBAR_DELETE) {
-                OnTemplatebarDelete();
-                return 0;
-            }
-        }
-        return CDialogBar::WindowProc(message, wParam, lParam);
-    } catch (...) {
-        LogException(__FILE__, __LINE__, "CTemplatesBar::WindowProc");
-        return 0;
-    }
-}
 
 void CTemplatesBar::OnSize(UINT nType, int cx, int cy) {
     DEF_TRY("CTemplatesBar::OnSize")

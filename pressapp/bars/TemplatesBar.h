@@ -43,10 +43,9 @@ public:
     int GetLastChoice() const { return m_nLastChoice; }
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT nType, int cx, int cy);
-    void OnClickTemplatesTab();
-    void OnRclickTemplatesTab();
+    void OnClickTemplatesTab(NMHDR* pHeader, LRESULT* pResult);
+    void OnRclickTemplatesTab(NMHDR* pHeader, LRESULT* pResult);
     void OnTemplatemenuOpen();
     void OnTemplatebarDelete();
     DECLARE_MESSAGE_MAP()

@@ -91,15 +91,6 @@ CTextStyleBar::CTextStyleBar() {
 
 CTextStyleBar::~CTextStyleBar() {}
 
-LRESULT CTextStyleBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    DEF_TRY("CTextStyleBar::WindowProc")
-        // A control's notification goes to the bar's own handlers first, and on to the frame
-        // only when the bar has none for it.
-        if (message == WM_COMMAND && lParam && OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr)) return 0;
-        return CToolBar::WindowProc(message, wParam, lParam);
-    DEF_CATCH(0)
-}
-
 BOOL CTextStyleBar::Create(CWnd* pParent, CFont* pFont) {
     DEF_TRY("CTextStyleBar::Create")
         if (!CreateResourceToolBar(*this, pParent, IDR_TEXTSTYLEBAR)) return FALSE;

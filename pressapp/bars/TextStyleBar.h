@@ -100,7 +100,6 @@ public:
     CComboLineWidth m_ComboLineWidth;
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDestroy();
     void OnSelchangeComboFontCharSet();
     DECLARE_MESSAGE_MAP()

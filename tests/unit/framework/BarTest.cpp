@@ -1,6 +1,6 @@
 // Control bars in a real frame: docking sides and order, showing and hiding, the saved bar
 // state, toolbars from resources (check groups, drop-down notifications, command states),
-// status bar panes and dialog bars.
+// status bar panes and dialog bars, and which of a bar's messages the bar answers itself.
 #include <gtest/gtest.h>
 #include "TestApp.h"
 #include "TestResources.h"
@@ -20,6 +20,8 @@ public:
     std::vector<int> dropDowns;   // buttons whose drop-down arrow was pressed
     int dialogButtonClicks = 0;
     int bCommands = 0;
+    int ownButtonCommands = 0;    // the frame's handler of a button its bar handles
+    std::vector<UINT> ownNotifications;
 
 protected:
     void OnDropDown(NMHDR* pHdr, LRESULT* pResult) {
@@ -30,6 +32,11 @@ protected:
     void OnUpdateC(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
     void OnUpdateDrop(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
     void OnDialogButton() { ++dialogButtonClicks; }
+    void OnOwnButton() { ++ownButtonCommands; }
+    void OnOwnNotify(NMHDR* pHdr, LRESULT* pResult) {
+        ownNotifications.push_back(pHdr->code);
+        *pResult = 5;
+    }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CBarFrame, CFrameWnd)
@@ -38,6 +45,44 @@ BEGIN_MESSAGE_MAP(CBarFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_BAR_C, OnUpdateC)
     ON_UPDATE_COMMAND_UI(ID_BAR_DROP, OnUpdateDrop)
     ON_COMMAND(ID_BAR_DLGBUTTON, OnDialogButton)
+    ON_COMMAND(ID_BAR_DLGOWN, OnOwnButton)
+    ON_NOTIFY(NM_CLICK, ID_BAR_DLGOWN, OnOwnNotify)
+    ON_NOTIFY(NM_RCLICK, ID_BAR_DLGOWN, OnOwnNotify)
+END_MESSAGE_MAP()
+
+// A dialog bar that handles one button and one notification of its own.
+class COwnBar : public CDialogBar {
+public:
+    int ownClicks = 0;
+    int ownNotifications = 0;
+
+protected:
+    void OnOwnButton() { ++ownClicks; }
+    void OnOwnClick(NMHDR*, LRESULT* pResult) {
+        ++ownNotifications;
+        *pResult = 7;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(COwnBar, CDialogBar)
+    ON_BN_CLICKED(ID_BAR_DLGOWN, OnOwnButton)
+    ON_NOTIFY(NM_CLICK, ID_BAR_DLGOWN, OnOwnClick)
+END_MESSAGE_MAP()
+
+// A button that sees its own clicks first and lets its parents see them too.
+class CCountingButton : public CButton {
+public:
+    int reflectedClicks = 0;
+
+protected:
+    BOOL OnClicked() {
+        ++reflectedClicks;
+        return FALSE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CCountingButton, CButton)
+    ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClicked)
 END_MESSAGE_MAP()
 
 const UINT kBarTop1 = AFX_IDW_CONTROLBAR_FIRST + 40;
@@ -320,4 +365,40 @@ TEST_F(Bars, DialogBarFromResourceSendsCommandsToTheFrame) {
     PumpMessages();
     EXPECT_EQ(1, frame->dialogButtonClicks);
     EXPECT_FALSE(bar.Create(frame, 9999, CBRS_TOP, AFX_IDW_CONTROLBAR_FIRST + 51));
+}
+
+TEST_F(Bars, DialogBarAnswersItsOwnMessagesAndPassesOnTheRest) {
+    COwnBar bar;
+    ASSERT_TRUE(bar.Create(frame, IDD_TESTBAR, WS_VISIBLE | CBRS_TOP, AFX_IDW_CONTROLBAR_FIRST + 50));
+    bar.EnableDocking(CBRS_ALIGN_TOP);
+    frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    CCountingButton go;
+    ASSERT_TRUE(go.SubclassDlgItem(ID_BAR_DLGBUTTON, &bar));
+    CWnd* own = bar.GetDlgItem(ID_BAR_DLGOWN);
+    ASSERT_NE(nullptr, own);
+
+    own->SendMessage(BM_CLICK);
+    PumpMessages();
+    EXPECT_EQ(1, bar.ownClicks);
+    EXPECT_EQ(0, frame->ownButtonCommands) << "the bar's own button stays with the bar";
+
+    go.SendMessage(BM_CLICK);
+    PumpMessages();
+    EXPECT_EQ(1, frame->dialogButtonClicks) << "a button the bar does not handle reaches the frame";
+    EXPECT_EQ(1, go.reflectedClicks) << "the button saw its click once, not again through the frame";
+
+    const struct {
+        UINT code;
+        LRESULT result;
+        int barCount;
+        size_t frameCount;
+    } cases[] = {{(UINT)NM_CLICK, 7, 1, 0}, {(UINT)NM_RCLICK, 5, 1, 1}};
+    for (const auto& c : cases) {
+        NMHDR hdr = {own->m_hWnd, ID_BAR_DLGOWN, c.code};
+        EXPECT_EQ(c.result, bar.SendMessage(WM_NOTIFY, ID_BAR_DLGOWN, (LPARAM)&hdr)) << "code " << (int)c.code;
+        EXPECT_EQ(c.barCount, bar.ownNotifications) << "code " << (int)c.code;
+        EXPECT_EQ(c.frameCount, frame->ownNotifications.size()) << "code " << (int)c.code;
+    }
+    ASSERT_EQ(1u, frame->ownNotifications.size());
+    EXPECT_EQ((UINT)NM_RCLICK, frame->ownNotifications[0]);
 }

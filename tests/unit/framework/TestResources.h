@@ -39,3 +39,4 @@
 #define ID_BAR_C 40102        // disabled by its update handler
 #define ID_BAR_DROP 40103     // drop-down button
 #define ID_BAR_DLGBUTTON 40104
+#define ID_BAR_DLGOWN 40105    // a dialog bar's button the bar handles itself
