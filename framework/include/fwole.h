@@ -1,11 +1,11 @@
 // OLE uniform data transfer: a data source that offers memory blocks for a drag (or any
-// other consumer of IDataObject), and a wrapper over a data object received from one.
-// The thread must have called OleInitialize (AfxOleInit) before DoDragDrop.
+// other consumer of IDataObject), a wrapper over a data object received from one, and the
+// drop target of a window.
+// The thread must have called OleInitialize (AfxOleInit) before DoDragDrop or Register.
 #pragma once
 #include <ole2.h>
 #include "fwobject.h"
-
-typedef DWORD DROPEFFECT;
+#include "fwwnd.h"
 
 class COleDataSource : public CObject {
 public:
@@ -54,4 +54,52 @@ public:
 private:
     IDataObject* m_pDataObject = nullptr;
     BOOL m_bAutoRelease = FALSE;
+};
+
+// The OLE drop target of one window. Each drag notification reaches the target's overridable
+// of the same name with the window, the data and the point in the window's client
+// coordinates; by default these pass it on to the window's own OnDragEnter, OnDragOver,
+// OnDragLeave, OnDrop and OnDropEx. A drop asks OnDragOver for the effect at the drop, then
+// OnDropEx; when that answers -1 (not handled), OnDrop decides. The effect the drag source
+// sees is the one the drop took, DROPEFFECT_NONE when it was refused.
+//
+// The object is the IDropTarget itself and lives as long as its owner: COM references do not
+// delete it. Revoke (or the destructor) must run before the window is destroyed.
+class COleDropTarget : public CCmdTarget, public IDropTarget {
+public:
+    COleDropTarget() = default;
+    ~COleDropTarget() override;
+    COleDropTarget(const COleDropTarget&) = delete;
+    COleDropTarget& operator=(const COleDropTarget&) = delete;
+
+    // Registers the target for `pWnd` (in place of an earlier registration). FALSE when
+    // RegisterDragDrop refused; GetRegisterResult then gives its HRESULT.
+    BOOL Register(CWnd* pWnd);
+    void Revoke();
+    HRESULT GetRegisterResult() const { return m_hrRegister; }
+
+    virtual DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual void OnDragLeave(CWnd* pWnd);
+    virtual BOOL OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    virtual DROPEFFECT OnDropEx(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropDefault,
+                                DROPEFFECT dropList, CPoint point);
+
+    // IDropTarget: no exception leaves these; a failing notification answers DROPEFFECT_NONE.
+    STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override;
+    STDMETHOD_(ULONG, AddRef)() override;
+    STDMETHOD_(ULONG, Release)() override;
+    STDMETHOD(DragEnter)(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt, DWORD* pdwEffect) override;
+    STDMETHOD(DragOver)(DWORD grfKeyState, POINTL pt, DWORD* pdwEffect) override;
+    STDMETHOD(DragLeave)() override;
+    STDMETHOD(Drop)(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt, DWORD* pdwEffect) override;
+
+private:
+    CPoint ToClient(POINTL pt) const;
+    void ReleaseData();
+
+    CWnd* m_pWnd = nullptr;
+    IDataObject* m_pData = nullptr;   // the data of the drag in progress
+    LONG m_nRefs = 0;
+    HRESULT m_hrRegister = S_OK;
 };

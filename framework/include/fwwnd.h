@@ -22,7 +22,9 @@
 
 class CFrameWnd;
 class CDataExchange;
+class COleDataObject;
 struct CCreateContext;
+typedef DWORD DROPEFFECT;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
@@ -233,6 +235,16 @@ public:
     int RunModalLoop(DWORD dwFlags = 0);
     virtual BOOL ContinueModal();
     virtual void EndModalLoop(int nResult);
+
+    // OLE drag and drop onto the window, called by its COleDropTarget; points are in client
+    // coordinates. The defaults take nothing: the effect none, no drop, and -1 from
+    // OnDropEx (not handled: the drop goes to OnDrop).
+    virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual void OnDragLeave();
+    virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    virtual DROPEFFECT OnDropEx(COleDataObject* pDataObject, DROPEFFECT dropDefault, DROPEFFECT dropList,
+                                CPoint point);
 
     // Overridables.
     virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);

@@ -230,3 +230,158 @@ HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT cfFormat) const
         ::ReleaseStgMedium(&medium);
     return result;
 }
+
+COleDropTarget::~COleDropTarget()
+{
+    Revoke();
+}
+
+BOOL COleDropTarget::Register(CWnd* pWnd)
+{
+    if (!pWnd || !pWnd->m_hWnd) {
+        m_hrRegister = E_INVALIDARG;
+        return FALSE;
+    }
+    Revoke();
+    m_hrRegister = ::RegisterDragDrop(pWnd->m_hWnd, static_cast<IDropTarget*>(this));
+    if (FAILED(m_hrRegister))
+        return FALSE;
+    m_pWnd = pWnd;
+    return TRUE;
+}
+
+void COleDropTarget::Revoke()
+{
+    ReleaseData();
+    if (m_pWnd && m_pWnd->m_hWnd)
+        ::RevokeDragDrop(m_pWnd->m_hWnd);
+    m_pWnd = nullptr;
+}
+
+void COleDropTarget::ReleaseData()
+{
+    if (m_pData)
+        m_pData->Release();
+    m_pData = nullptr;
+}
+
+CPoint COleDropTarget::ToClient(POINTL pt) const
+{
+    POINT p = {pt.x, pt.y};
+    if (m_pWnd && m_pWnd->m_hWnd)
+        ::ScreenToClient(m_pWnd->m_hWnd, &p);
+    return CPoint(p.x, p.y);
+}
+
+DROPEFFECT COleDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
+{
+    return pWnd ? pWnd->OnDragEnter(pDataObject, dwKeyState, point) : DROPEFFECT_NONE;
+}
+
+DROPEFFECT COleDropTarget::OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
+{
+    return pWnd ? pWnd->OnDragOver(pDataObject, dwKeyState, point) : DROPEFFECT_NONE;
+}
+
+void COleDropTarget::OnDragLeave(CWnd* pWnd)
+{
+    if (pWnd)
+        pWnd->OnDragLeave();
+}
+
+BOOL COleDropTarget::OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point)
+{
+    return pWnd ? pWnd->OnDrop(pDataObject, dropEffect, point) : FALSE;
+}
+
+DROPEFFECT COleDropTarget::OnDropEx(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropDefault,
+                                    DROPEFFECT dropList, CPoint point)
+{
+    return pWnd ? pWnd->OnDropEx(pDataObject, dropDefault, dropList, point) : (DROPEFFECT)-1;
+}
+
+STDMETHODIMP COleDropTarget::QueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
+        *ppv = static_cast<IDropTarget*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
+STDMETHODIMP_(ULONG) COleDropTarget::AddRef()
+{
+    return (ULONG)::InterlockedIncrement(&m_nRefs);
+}
+
+STDMETHODIMP_(ULONG) COleDropTarget::Release()
+{
+    return (ULONG)::InterlockedDecrement(&m_nRefs);
+}
+
+STDMETHODIMP COleDropTarget::DragEnter(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt, DWORD* pdwEffect)
+{
+    if (!pdwEffect)
+        return E_INVALIDARG;
+    try {
+        ReleaseData();
+        m_pData = pDataObj;
+        if (m_pData)
+            m_pData->AddRef();
+        COleDataObject data;
+        data.Attach(m_pData, FALSE);
+        *pdwEffect = OnDragEnter(m_pWnd, &data, grfKeyState, ToClient(pt));
+    } catch (...) {
+        *pdwEffect = DROPEFFECT_NONE;
+    }
+    return S_OK;
+}
+
+STDMETHODIMP COleDropTarget::DragOver(DWORD grfKeyState, POINTL pt, DWORD* pdwEffect)
+{
+    if (!pdwEffect)
+        return E_INVALIDARG;
+    try {
+        COleDataObject data;
+        data.Attach(m_pData, FALSE);
+        *pdwEffect = OnDragOver(m_pWnd, &data, grfKeyState, ToClient(pt));
+    } catch (...) {
+        *pdwEffect = DROPEFFECT_NONE;
+    }
+    return S_OK;
+}
+
+STDMETHODIMP COleDropTarget::DragLeave()
+{
+    try {
+        OnDragLeave(m_pWnd);
+    } catch (...) {
+    }
+    ReleaseData();
+    return S_OK;
+}
+
+STDMETHODIMP COleDropTarget::Drop(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt, DWORD* pdwEffect)
+{
+    if (!pdwEffect)
+        return E_INVALIDARG;
+    try {
+        COleDataObject data;
+        data.Attach(pDataObj ? pDataObj : m_pData, FALSE);
+        CPoint point = ToClient(pt);
+        // The effect of the last drag over, asked again for the keys held at the drop.
+        DROPEFFECT effect = OnDragOver(m_pWnd, &data, grfKeyState, point);
+        DROPEFFECT result = OnDropEx(m_pWnd, &data, effect, *pdwEffect, point);
+        if (result == (DROPEFFECT)-1)
+            result = OnDrop(m_pWnd, &data, effect, point) ? effect : DROPEFFECT_NONE;
+        *pdwEffect = result;
+    } catch (...) {
+        *pdwEffect = DROPEFFECT_NONE;
+    }
+    ReleaseData();
+    return S_OK;
+}

@@ -401,3 +401,9 @@ void CWnd::OnRenderFormat(UINT) { Default(); }
 void CWnd::OnRenderAllFormats() { Default(); }
 void CWnd::OnDestroyClipboard() { Default(); }
 BOOL CWnd::OnHelpInfo(HELPINFO*) { return (BOOL)Default(); }
+
+DROPEFFECT CWnd::OnDragEnter(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+DROPEFFECT CWnd::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+void CWnd::OnDragLeave() {}
+BOOL CWnd::OnDrop(COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }
+DROPEFFECT CWnd::OnDropEx(COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint) { return (DROPEFFECT)-1; }
