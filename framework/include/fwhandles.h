@@ -1,6 +1,7 @@
 // Small owning wrappers of Windows handles, so that every exit path of a function gives back
-// what it took: a lock of a global memory block, a global memory block, an open registry key,
-// this thread's COM initialisation; COM interface pointers use ComPtr.
+// what it took: a lock of a global memory block, a global memory block (and copies between
+// bytes and blocks), an open registry key, this thread's COM initialisation; COM interface
+// pointers use ComPtr.
 //
 // Header only, over the Windows headers alone: any layer may use it without linking the
 // framework.
@@ -9,7 +10,9 @@
 #include <objbase.h>
 #include <wrl/client.h>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 using Microsoft::WRL::ComPtr;
 
@@ -64,16 +67,23 @@ private:
     HGLOBAL m_hGlobal = nullptr;
 };
 
-// A new movable, zero-filled block holding `length` bytes copied from `bytes` (at least one
-// byte is allocated, so an empty copy is still a lockable block); null when it cannot be
-// made. The caller owns the block.
+// A new movable, zero-filled block of `length` bytes holding a copy of `bytes` (left zero when
+// `bytes` is null); null when it cannot be made, as for an empty block, which cannot be
+// locked. The caller owns the block.
 inline HGLOBAL GlobalFromBytes(const void* bytes, size_t length) {
-    ScopedGlobal block(::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length ? length : 1));
+    ScopedGlobal block(::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length));
     ScopedGlobalLock<> lock(block.Get());
     if (!lock) return nullptr;
-    if (length) std::memcpy(lock.Data(), bytes, length);
+    if (bytes && length) std::memcpy(lock.Data(), bytes, length);
     lock.Unlock();
     return block.Release();
+}
+
+// A copy of the whole block's bytes; empty when the handle is null or cannot be locked.
+inline std::vector<uint8_t> BytesFromGlobal(HGLOBAL hGlobal) {
+    ScopedGlobalLock<const uint8_t> lock(hGlobal);
+    if (!lock) return std::vector<uint8_t>();
+    return std::vector<uint8_t>(lock.Data(), lock.Data() + lock.Size());
 }
 
 // An open registry key closed with the object. Receive() gives the place an opening call

@@ -1,22 +1,10 @@
 // CWinApp settings: the registry key of the program (or its INI file) and the recent-file list.
 #include "fwwinapp.h"
+#include "fwhandles.h"
 #include <shlwapi.h>
 #include <vector>
 
 namespace {
-
-// An open key that closes itself.
-class CRegKeyHolder {
-public:
-    explicit CRegKeyHolder(HKEY key) : m_key(key) {}
-    ~CRegKeyHolder() { if (m_key) ::RegCloseKey(m_key); }
-    CRegKeyHolder(const CRegKeyHolder&) = delete;
-    CRegKeyHolder& operator=(const CRegKeyHolder&) = delete;
-    operator HKEY() const { return m_key; }
-
-private:
-    HKEY m_key;
-};
 
 HKEY CreateKey(HKEY parent, const char* name) {
     HKEY key = nullptr;
@@ -45,13 +33,12 @@ void CWinApp::SetRegistryKey(UINT nIDRegistryKey) {
 
 HKEY CWinApp::GetAppRegistryKey() {
     if (!m_pszRegistryKey || !m_pszProfileName) return nullptr;
-    HKEY software = nullptr;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ | KEY_WRITE, &software) != ERROR_SUCCESS)
+    ScopedRegKey softwareKey;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ | KEY_WRITE, softwareKey.Receive()) != ERROR_SUCCESS)
         return nullptr;
-    CRegKeyHolder softwareKey(software);
-    CRegKeyHolder companyKey(CreateKey(softwareKey, m_pszRegistryKey));
+    ScopedRegKey companyKey(CreateKey(softwareKey.Get(), m_pszRegistryKey));
     if (!companyKey) return nullptr;
-    return CreateKey(companyKey, m_pszProfileName);
+    return CreateKey(companyKey.Get(), m_pszProfileName);
 }
 
 HKEY CWinApp::GetSectionKey(const char* lpszSection) {
@@ -59,17 +46,17 @@ HKEY CWinApp::GetSectionKey(const char* lpszSection) {
     if (!app) return nullptr;
     // An empty section is the application's key itself.
     if (!lpszSection || !*lpszSection) return app;
-    CRegKeyHolder appKey(app);
-    return CreateKey(appKey, lpszSection);
+    ScopedRegKey appKey(app);
+    return CreateKey(appKey.Get(), lpszSection);
 }
 
 UINT CWinApp::GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault) {
     if (!m_pszRegistryKey)
         return ::GetPrivateProfileIntA(lpszSection, lpszEntry, nDefault, m_pszProfileName);
-    CRegKeyHolder section(GetSectionKey(lpszSection));
+    ScopedRegKey section(GetSectionKey(lpszSection));
     if (!section) return (UINT)nDefault;
     DWORD value = 0, type = 0, size = sizeof value;
-    if (::RegQueryValueExA(section, lpszEntry, nullptr, &type, (LPBYTE)&value, &size) != ERROR_SUCCESS ||
+    if (::RegQueryValueExA(section.Get(), lpszEntry, nullptr, &type, (LPBYTE)&value, &size) != ERROR_SUCCESS ||
         type != REG_DWORD || size != sizeof value)
         return (UINT)nDefault;
     return value;
@@ -81,10 +68,10 @@ BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, in
         wsprintfA(text, "%d", nValue);
         return ::WritePrivateProfileStringA(lpszSection, lpszEntry, text, m_pszProfileName);
     }
-    CRegKeyHolder section(GetSectionKey(lpszSection));
+    ScopedRegKey section(GetSectionKey(lpszSection));
     if (!section) return FALSE;
     DWORD value = (DWORD)nValue;
-    return ::RegSetValueExA(section, lpszEntry, 0, REG_DWORD, (const BYTE*)&value, sizeof value) == ERROR_SUCCESS;
+    return ::RegSetValueExA(section.Get(), lpszEntry, 0, REG_DWORD, (const BYTE*)&value, sizeof value) == ERROR_SUCCESS;
 }
 
 CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszDefault) {
@@ -95,14 +82,15 @@ CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry
                                              m_pszProfileName);
         return CString(buf.data(), (int)n);
     }
-    CRegKeyHolder section(GetSectionKey(lpszSection));
+    ScopedRegKey section(GetSectionKey(lpszSection));
     if (!section) return def;
     DWORD type = 0, size = 0;
-    if (::RegQueryValueExA(section, lpszEntry, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+    if (::RegQueryValueExA(section.Get(), lpszEntry, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ))
         return def;
     std::vector<char> buf(size + 1, '\0');
-    if (::RegQueryValueExA(section, lpszEntry, nullptr, &type, (LPBYTE)buf.data(), &size) != ERROR_SUCCESS) return def;
+    if (::RegQueryValueExA(section.Get(), lpszEntry, nullptr, &type, (LPBYTE)buf.data(), &size) != ERROR_SUCCESS)
+        return def;
     return CString(buf.data());
 }
 
@@ -111,19 +99,19 @@ BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry,
         return ::WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
     if (!lpszEntry) {
         if (!lpszSection || !*lpszSection) return FALSE;   // never the application's whole key
-        CRegKeyHolder app(GetAppRegistryKey());
+        ScopedRegKey app(GetAppRegistryKey());
         if (!app) return FALSE;
-        DWORD r = ::SHDeleteKeyA(app, lpszSection);
+        DWORD r = ::SHDeleteKeyA(app.Get(), lpszSection);
         return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
     }
-    CRegKeyHolder section(GetSectionKey(lpszSection));
+    ScopedRegKey section(GetSectionKey(lpszSection));
     if (!section) return FALSE;
     if (!lpszValue) {
-        LONG r = ::RegDeleteValueA(section, lpszEntry);
+        LONG r = ::RegDeleteValueA(section.Get(), lpszEntry);
         return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
     }
-    return ::RegSetValueExA(section, lpszEntry, 0, REG_SZ, (const BYTE*)lpszValue, (DWORD)strlen(lpszValue) + 1) ==
-           ERROR_SUCCESS;
+    return ::RegSetValueExA(section.Get(), lpszEntry, 0, REG_SZ, (const BYTE*)lpszValue,
+                            (DWORD)strlen(lpszValue) + 1) == ERROR_SUCCESS;
 }
 
 // In an INI file a binary value is kept as text, two letters per byte.
@@ -147,13 +135,14 @@ BOOL CWinApp::GetProfileBinary(const char* lpszSection, const char* lpszEntry, L
         *pBytes = (UINT)n;
         return TRUE;
     }
-    CRegKeyHolder section(GetSectionKey(lpszSection));
+    ScopedRegKey section(GetSectionKey(lpszSection));
     if (!section) return FALSE;
     DWORD type = 0, size = 0;
-    if (::RegQueryValueExA(section, lpszEntry, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_BINARY)
+    if (::RegQueryValueExA(section.Get(), lpszEntry, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        type != REG_BINARY)
         return FALSE;
     LPBYTE data = new BYTE[size ? size : 1];
-    if (::RegQueryValueExA(section, lpszEntry, nullptr, &type, data, &size) != ERROR_SUCCESS) {
+    if (::RegQueryValueExA(section.Get(), lpszEntry, nullptr, &type, data, &size) != ERROR_SUCCESS) {
         delete[] data;
         return FALSE;
     }
@@ -171,9 +160,9 @@ BOOL CWinApp::WriteProfileBinary(const char* lpszSection, const char* lpszEntry,
         }
         return WriteProfileString(lpszSection, lpszEntry, text.c_str());
     }
-    CRegKeyHolder section(GetSectionKey(lpszSection));
+    ScopedRegKey section(GetSectionKey(lpszSection));
     if (!section) return FALSE;
-    return ::RegSetValueExA(section, lpszEntry, 0, REG_BINARY, pData, nBytes) == ERROR_SUCCESS;
+    return ::RegSetValueExA(section.Get(), lpszEntry, 0, REG_BINARY, pData, nBytes) == ERROR_SUCCESS;
 }
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {

@@ -1,5 +1,6 @@
 // The shell side of the application: command line, shell commands by DDE, file types.
 #include "fwwinapp.h"
+#include "fwhandles.h"
 #include "fwdoctempl.h"
 #include "fwview.h"
 #include <shlwapi.h>
@@ -95,13 +96,12 @@ CString ModulePath() {
 }
 
 BOOL SetRegValue(const char* keyPath, const char* value, const char* valueName = nullptr) {
-    HKEY key = nullptr;
-    if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
-                          nullptr) != ERROR_SUCCESS)
+    ScopedRegKey key;
+    if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
+                          key.Receive(), nullptr) != ERROR_SUCCESS)
         return FALSE;
-    LONG r = ::RegSetValueExA(key, valueName, 0, REG_SZ, (const BYTE*)value, (DWORD)strlen(value) + 1);
-    ::RegCloseKey(key);
-    return r == ERROR_SUCCESS;
+    return ::RegSetValueExA(key.Get(), valueName, 0, REG_SZ, (const BYTE*)value, (DWORD)strlen(value) + 1) ==
+           ERROR_SUCCESS;
 }
 
 CString GetRegValue(const char* keyPath) {

@@ -1,4 +1,5 @@
 #include "fwcommdlg.h"
+#include "fwhandles.h"
 #include "fwwinapp.h"
 #include "fwstate.h"
 
@@ -143,14 +144,12 @@ CString CFileDialog::GetNextPathName(POSITION& pos) const {
 
 HDC FwCreatePrinterDC(HGLOBAL hDevNames, HGLOBAL hDevMode) {
     if (!hDevNames) return nullptr;
-    auto* names = static_cast<DEVNAMES*>(::GlobalLock(hDevNames));
+    ScopedGlobalLock<const DEVNAMES> names(hDevNames);
     if (!names) return nullptr;
-    const char* base = reinterpret_cast<const char*>(names);
-    auto* mode = hDevMode ? static_cast<DEVMODEA*>(::GlobalLock(hDevMode)) : nullptr;
-    HDC dc = ::CreateDCA(base + names->wDriverOffset, base + names->wDeviceOffset, base + names->wOutputOffset, mode);
-    if (mode) ::GlobalUnlock(hDevMode);
-    ::GlobalUnlock(hDevNames);
-    return dc;
+    const char* base = reinterpret_cast<const char*>(names.Data());
+    ScopedGlobalLock<const DEVMODEA> mode(hDevMode);
+    return ::CreateDCA(base + names.Data()->wDriverOffset, base + names.Data()->wDeviceOffset,
+                       base + names.Data()->wOutputOffset, mode.Data());
 }
 
 CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
@@ -189,12 +188,11 @@ LPDEVMODEA CPrintDialog::GetDevMode() const {
 
 CString CPrintDialog::DevNamesPart(int part) const {
     if (!m_pd.hDevNames) return CString();
-    auto* names = static_cast<DEVNAMES*>(::GlobalLock(m_pd.hDevNames));
+    ScopedGlobalLock<const DEVNAMES> names(m_pd.hDevNames);
     if (!names) return CString();
-    WORD offset = part == 0 ? names->wDriverOffset : part == 1 ? names->wDeviceOffset : names->wOutputOffset;
-    CString s(reinterpret_cast<const char*>(names) + offset);
-    ::GlobalUnlock(m_pd.hDevNames);
-    return s;
+    const DEVNAMES* dn = names.Data();
+    WORD offset = part == 0 ? dn->wDriverOffset : part == 1 ? dn->wDeviceOffset : dn->wOutputOffset;
+    return CString(reinterpret_cast<const char*>(dn) + offset);
 }
 
 CString CPrintDialog::GetDriverName() const { return DevNamesPart(0); }
@@ -209,10 +207,8 @@ HDC CPrintDialog::CreatePrinterDC() {
 
 int CPrintDialog::GetCopies() const {
     if (m_pd.Flags & PD_USEDEVMODECOPIES) {
-        LPDEVMODEA mode = GetDevMode();
-        int copies = mode ? mode->dmCopies : m_pd.nCopies;
-        if (mode) ::GlobalUnlock(m_pd.hDevMode);
-        return copies;
+        ScopedGlobalLock<const DEVMODEA> mode(m_pd.hDevMode);
+        return mode ? mode.Data()->dmCopies : m_pd.nCopies;
     }
     return m_pd.nCopies;
 }

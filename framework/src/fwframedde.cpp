@@ -2,6 +2,7 @@
 // connects to the program's name and the "system" topic and sends commands such as
 // [open("file")], which the application carries out.
 #include "fwframe.h"
+#include "fwhandles.h"
 #include "fwwinapp.h"
 #include <dde.h>
 #include <vector>
@@ -24,8 +25,9 @@ LRESULT CFrameWnd::OnDDEExecute(WPARAM wParam, LPARAM lParam) {
     UINT_PTR unused = 0, hData = 0;
     if (!::UnpackDDElParam(WM_DDE_EXECUTE, lParam, &unused, &hData)) return 0;
     std::vector<char> command;
-    if (const char* p = static_cast<const char*>(::GlobalLock((HGLOBAL)hData))) {
-        SIZE_T size = ::GlobalSize((HGLOBAL)hData);
+    ScopedGlobalLock<const char> lock((HGLOBAL)hData);
+    if (const char* p = lock.Data()) {
+        SIZE_T size = lock.Size();
         if (size >= 2 && p[0] != 0 && p[1] == 0) {
             // A Unicode client's command.
             const wchar_t* w = reinterpret_cast<const wchar_t*>(p);
@@ -40,7 +42,7 @@ LRESULT CFrameWnd::OnDDEExecute(WPARAM wParam, LPARAM lParam) {
             command.assign(p, p + n);
             command.push_back('\0');
         }
-        ::GlobalUnlock((HGLOBAL)hData);
+        lock.Unlock();
     }
     CWinApp* app = AfxGetApp();
     BOOL ok = FALSE;

@@ -1,4 +1,5 @@
 #include "fwole.h"
+#include "fwhandles.h"
 #include <shlobj.h>
 #include <cstring>
 #include <vector>
@@ -8,21 +9,8 @@ namespace {
 // A new movable block with the bytes of `hSource`; null when it cannot be made.
 HGLOBAL CopyGlobal(HGLOBAL hSource)
 {
-    SIZE_T size = ::GlobalSize(hSource);
-    const void* from = ::GlobalLock(hSource);
-    if (!from)
-        return nullptr;
-    HGLOBAL copy = ::GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
-    void* to = copy ? ::GlobalLock(copy) : nullptr;
-    if (to) {
-        std::memcpy(to, from, size);
-        ::GlobalUnlock(copy);
-    } else if (copy) {
-        ::GlobalFree(copy);
-        copy = nullptr;
-    }
-    ::GlobalUnlock(hSource);
-    return copy;
+    ScopedGlobalLock<const void> from(hSource);
+    return from ? GlobalFromBytes(from.Data(), from.Size()) : nullptr;
 }
 
 }  // namespace

@@ -156,16 +156,4 @@ int SafeOutput::Commit()
     return SUCCESS;
 }
 
-ComScope::ComScope()
-{
-    HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    m_uninit = SUCCEEDED(hr);
-}
-
-ComScope::~ComScope()
-{
-    if (m_uninit)
-        CoUninitialize();
-}
-
 } // namespace imaging

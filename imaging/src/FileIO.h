@@ -56,13 +56,4 @@ private:
     bool m_done = false;
 };
 
-// Runs COM on this thread for the scope when nobody has yet.
-class ComScope {
-public:
-    ComScope();
-    ~ComScope();
-private:
-    bool m_uninit = false;
-};
-
 } // namespace imaging

@@ -1,5 +1,6 @@
 #include "lbase.h"
 #include "FileIO.h"
+#include "fwhandles.h"
 #include <atomic>
 #include <wincodec.h>
 
@@ -39,12 +40,11 @@ BOOL LBase::IsStatusCallBackEnabled()
 
 int LBase::LoadLibraries(unsigned)
 {
-    imaging::ComScope com;
-    IWICImagingFactory* factory = nullptr;
+    ScopedCoInit com;
+    ComPtr<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(&factory))))
+                                reinterpret_cast<void**>(factory.GetAddressOf()))))
         return LERR_CODEC;
-    factory->Release();
     return SUCCESS;
 }
 

@@ -2,6 +2,7 @@
 #include "lbitmap.h"
 #include "Guard.h"
 #include "PixelImage.h"
+#include "fwhandles.h"
 #include <cstring>
 
 using namespace imaging;
@@ -15,21 +16,18 @@ HGLOBAL LBitmapBase::ConvertToDIB() const
     size_t entries = m_image->Bpp() <= 8 ? (size_t)1 << m_image->Bpp() : 0;
     size_t headerBytes = sizeof(BITMAPINFOHEADER) + entries * sizeof(RGBQUAD);
     size_t bitsBytes = m_image->Stride() * (size_t)m_image->Height();
-    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE, headerBytes + bitsBytes);
-    if (!dib)
+    ScopedGlobal dib(GlobalAlloc(GMEM_MOVEABLE, headerBytes + bitsBytes));
+    ScopedGlobalLock<uint8_t> lock(dib.Get());
+    uint8_t* p = lock.Data();
+    if (!p)
         return nullptr;
-    uint8_t* p = static_cast<uint8_t*>(GlobalLock(dib));
-    if (!p) {
-        GlobalFree(dib);
-        return nullptr;
-    }
     memcpy(p, info, headerBytes);
     BITMAPINFOHEADER* h = reinterpret_cast<BITMAPINFOHEADER*>(p);
     h->biXPelsPerMeter = (LONG)PixelsPerMetreFromDpi(m_image->xResolution);
     h->biYPelsPerMeter = (LONG)PixelsPerMetreFromDpi(m_image->yResolution);
     memcpy(p + headerBytes, m_image->Bits(), bitsBytes);
-    GlobalUnlock(dib);
-    return dib;
+    lock.Unlock();
+    return dib.Release();
 }
 
 int LBitmapBase::ConvertFromDIB(const BITMAPINFO* info, const void* bits, size_t bitsSize)

@@ -1,6 +1,7 @@
 #include "lchange.h"
 #include "Guard.h"
 #include "PixelImage.h"
+#include "fwhandles.h"
 
 using namespace imaging;
 
@@ -19,13 +20,12 @@ int LChange::ChangeFromDIB(LBitmapBase* bitmap, HGLOBAL dib)
     return Guarded([&] {
         if (!bitmap || !dib)
             return (int)LERR_NO_BITMAP;
-        SIZE_T size = GlobalSize(dib);
-        const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(dib));
-        if (!p)
+        ScopedGlobalLock<const uint8_t> lock(dib);
+        if (!lock)
             return (int)LERR_INV_DIB;
         PixelTarget target(nullptr);
-        int rc = DecodePackedDib(p, size, target);
-        GlobalUnlock(dib);
+        int rc = DecodePackedDib(lock.Data(), lock.Size(), target);
+        lock.Unlock();
         if (rc == LERR_FILE_CORRUPT || rc == LERR_FILE_FORMAT)
             return (int)LERR_INV_DIB;
         if (rc != SUCCESS)

@@ -5,6 +5,7 @@
 #include "lchange.h"
 #include "Guard.h"
 #include "TwainProtocol.h"
+#include "fwhandles.h"
 #include <cstring>
 
 using namespace twain;
@@ -188,16 +189,14 @@ namespace {
 // choice to keep its own setting.
 void SetOneValue(LTwain::Session& s, uint16_t cap, uint16_t type, uint32_t value)
 {
-    HGLOBAL container = GlobalAlloc(GMEM_MOVEABLE, sizeof(OneValue));
+    OneValue one = {};
+    one.ItemType = type;
+    one.Item = value;
+    ScopedGlobal container(GlobalFromBytes(&one, sizeof one));
     if (!container)
         return;
-    OneValue* v = static_cast<OneValue*>(GlobalLock(container));
-    v->ItemType = type;
-    v->Item = value;
-    GlobalUnlock(container);
-    Capability c = {cap, TWON_ONEVALUE, container};
+    Capability c = {cap, TWON_ONEVALUE, container.Get()};
     s.Call(&s.source, DG_CONTROL, DAT_CAPABILITY, MSG_SET, &c);
-    GlobalFree(container);
 }
 
 } // namespace

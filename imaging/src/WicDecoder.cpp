@@ -1,37 +1,28 @@
 // JPEG and TIFF pages through the Windows Imaging Component, read from memory.
 #include "Codecs.h"
 #include "FileIO.h"
+#include "fwhandles.h"
 #include <wincodec.h>
 #include <cstring>
 
 namespace imaging {
-namespace {
-
-template <class T> struct ComPtr {
-    T* p = nullptr;
-    ~ComPtr() { if (p) p->Release(); }
-    T** operator&() { return &p; }
-    T* operator->() const { return p; }
-};
-
-} // namespace
 
 int DecodeWithWic(const uint8_t* data, size_t size, int page, const ImageHeader& header, std::unique_ptr<PixelImage>& out,
                   const Progress& progress)
 {
     if (size != static_cast<uint32_t>(size))   // WIC streams take 32-bit sizes
         return LERR_IMAGE_TOO_LARGE;
-    ComScope com;
+    ScopedCoInit com;
     ComPtr<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(&factory))))
+                                reinterpret_cast<void**>(factory.GetAddressOf()))))
         return LERR_CODEC;
     ComPtr<IWICStream> stream;
     if (FAILED(factory->CreateStream(&stream)) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), (DWORD)size)))
         return LERR_CODEC;
     ComPtr<IWICBitmapDecoder> decoder;
-    if (FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)))
+    if (FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder)))
         return LERR_FILE_CORRUPT;
     UINT frames = 0;
     if (FAILED(decoder->GetFrameCount(&frames)) || page < 1 || (UINT)page > frames)
@@ -54,7 +45,7 @@ int DecodeWithWic(const uint8_t* data, size_t size, int page, const ImageHeader&
     // 16 bits per sample: the converter of this system does not take them, so the high
     // bytes are taken here (samples are little-endian words, red first).
     int wideBytes = 0;
-    IWICBitmapSource* source = frame.p;
+    IWICBitmapSource* source = frame.Get();
     ComPtr<IWICFormatConverter> converter;
     if (IsEqualGUID(format, GUID_WICPixelFormatBlackWhite)) {
         bpp = 1;
@@ -70,7 +61,7 @@ int DecodeWithWic(const uint8_t* data, size_t size, int page, const ImageHeader&
         ComPtr<IWICPalette> wicPalette;
         UINT count = 0;
         WICColor colours[256];
-        if (FAILED(factory->CreatePalette(&wicPalette)) || FAILED(frame->CopyPalette(wicPalette.p)) ||
+        if (FAILED(factory->CreatePalette(&wicPalette)) || FAILED(frame->CopyPalette(wicPalette.Get())) ||
             FAILED(wicPalette->GetColors(256, colours, &count)))
             return LERR_FILE_CORRUPT;
         for (UINT i = 0; i < count; ++i)
@@ -84,10 +75,10 @@ int DecodeWithWic(const uint8_t* data, size_t size, int page, const ImageHeader&
             palette.push_back(Rgb{(uint8_t)i, (uint8_t)i, (uint8_t)i});
     } else {
         if (FAILED(factory->CreateFormatConverter(&converter)) ||
-            FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
+            FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
                                          WICBitmapPaletteTypeCustom)))
             return LERR_FORMAT_NOT_SUPPORTED;
-        source = converter.p;
+        source = converter.Get();
     }
     std::unique_ptr<PixelImage> image;
     int rc = PixelImage::Create((int32_t)width, (int32_t)height, bpp, palette, image);

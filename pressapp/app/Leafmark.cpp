@@ -12,6 +12,7 @@
 #include "TranspBaseClass.h"
 #include "UtilFn.h"
 #include "resource.h"
+#include "fwhandles.h"
 
 UINT g_nGetFilesClipboardFormat = 0;
 LCID g_SystemDefaultLCID = 0;
@@ -42,43 +43,41 @@ HKEY OpenRegKey(HKEY root, const CString& path, REGSAM access, bool create) {
 // Deletes `name` below `parent` with all its subkeys. Stops (and fails) at the first subkey
 // that cannot be deleted instead of trying it again and again.
 bool DeleteKeyTree(HKEY parent, const char* name) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(parent, name, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
+    ScopedRegKey key;
+    if (RegOpenKeyExA(parent, name, 0, KEY_ALL_ACCESS, key.Receive()) != ERROR_SUCCESS) return false;
     bool ok = true;
     for (;;) {
         char sub[257];
         DWORD len = sizeof sub;
-        LONG rc = RegEnumKeyExA(key, 0, sub, &len, nullptr, nullptr, nullptr, nullptr);
+        LONG rc = RegEnumKeyExA(key.Get(), 0, sub, &len, nullptr, nullptr, nullptr, nullptr);
         if (rc == ERROR_NO_MORE_ITEMS) break;
-        if (rc != ERROR_SUCCESS || !DeleteKeyTree(key, sub)) { ok = false; break; }
+        if (rc != ERROR_SUCCESS || !DeleteKeyTree(key.Get(), sub)) { ok = false; break; }
     }
-    RegCloseKey(key);
+    key.Reset();
     return ok && RegDeleteKeyA(parent, name) == ERROR_SUCCESS;
 }
 
 // A stored DEVMODE is only used when its own sizes agree with the stored block.
 bool DevModeIsConsistent(HGLOBAL handle, int storedSize) {
     if (!handle || storedSize < (int)offsetof(DEVMODEA, dmFields)) return false;
-    const DEVMODEA* dm = (const DEVMODEA*)GlobalLock(handle);
+    ScopedGlobalLock<const DEVMODEA> lock(handle);
+    const DEVMODEA* dm = lock.Data();
     if (!dm) return false;
-    bool ok = dm->dmSize >= offsetof(DEVMODEA, dmFields) && dm->dmSize <= sizeof(DEVMODEA) &&
-              (int)dm->dmSize + (int)dm->dmDriverExtra == storedSize;
-    GlobalUnlock(handle);
-    return ok;
+    return dm->dmSize >= offsetof(DEVMODEA, dmFields) && dm->dmSize <= sizeof(DEVMODEA) &&
+           (int)dm->dmSize + (int)dm->dmDriverExtra == storedSize;
 }
 
 // A stored DEVNAMES is only used when its offsets point inside the block and its strings end there.
 bool DevNamesIsConsistent(HGLOBAL handle, int storedSize) {
     if (!handle || storedSize < (int)sizeof(DEVNAMES)) return false;
-    const DEVNAMES* dn = (const DEVNAMES*)GlobalLock(handle);
+    ScopedGlobalLock<const DEVNAMES> lock(handle);
+    const DEVNAMES* dn = lock.Data();
     if (!dn) return false;
     const char* base = (const char*)dn;
     auto inside = [&](WORD offset) {
         return offset >= sizeof(DEVNAMES) && offset < storedSize && memchr(base + offset, 0, storedSize - offset);
     };
-    bool ok = inside(dn->wDriverOffset) && inside(dn->wDeviceOffset) && inside(dn->wOutputOffset);
-    GlobalUnlock(handle);
-    return ok;
+    return inside(dn->wDriverOffset) && inside(dn->wDeviceOffset) && inside(dn->wOutputOffset);
 }
 
 }  // namespace
@@ -220,19 +219,17 @@ CDocument* CLeafmarkApp::OpenDocumentFile(LPCTSTR lpszFileName) {
 int CLeafmarkApp::ExitInstance() {
     DEF_TRY("CLeafmarkApp::ExitInstance")
         if (m_hDevMode && m_hDevNames) {
-            int size = (int)GlobalSize(m_hDevMode);
-            void* data = GlobalLock(m_hDevMode);
-            if (data) {
+            ScopedGlobalLock<> mode(m_hDevMode);
+            if (mode) {
+                int size = (int)mode.Size();
                 WriteProfileInt("Printer", "DEVMODESIZE", size);
-                WriteProfileData("Printer", "DEVMODE", data, size, HKEY_CURRENT_USER);
-                GlobalUnlock(m_hDevMode);
+                WriteProfileData("Printer", "DEVMODE", mode.Data(), size, HKEY_CURRENT_USER);
             }
-            size = (int)GlobalSize(m_hDevNames);
-            data = GlobalLock(m_hDevNames);
-            if (data) {
+            ScopedGlobalLock<> names(m_hDevNames);
+            if (names) {
+                int size = (int)names.Size();
                 WriteProfileInt("Printer", "DEVNAMESSIZE", size);
-                WriteProfileData("Printer", "DEVNAMES", data, size, HKEY_CURRENT_USER);
-                GlobalUnlock(m_hDevNames);
+                WriteProfileData("Printer", "DEVNAMES", names.Data(), size, HKEY_CURRENT_USER);
             }
         }
         return CWinApp::ExitInstance();
@@ -245,16 +242,12 @@ void CLeafmarkApp::RestorePrinter() {
             int size = (int)GetProfileInt("Printer", sizeName, -1);
             // A printer record is a few kilobytes; anything far beyond is not ours.
             if (size <= 0 || size > 0x100000) return nullptr;
-            HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-            if (!handle) return nullptr;
-            void* data = GlobalLock(handle);
-            BOOL read = data && GetProfileData("Printer", dataName, data, size, HKEY_CURRENT_USER);
-            if (data) GlobalUnlock(handle);
-            if (!read || !valid(handle, size)) {
-                GlobalFree(handle);
-                return nullptr;
-            }
-            return handle;
+            ScopedGlobal handle(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size));
+            ScopedGlobalLock<> data(handle.Get());
+            BOOL read = data && GetProfileData("Printer", dataName, data.Data(), size, HKEY_CURRENT_USER);
+            data.Unlock();
+            if (!read || !valid(handle.Get(), size)) return nullptr;
+            return handle.Release();
         };
         HGLOBAL devMode = readBlock("DEVMODESIZE", "DEVMODE", DevModeIsConsistent);
         HGLOBAL devNames = readBlock("DEVNAMESSIZE", "DEVNAMES", DevNamesIsConsistent);
@@ -307,11 +300,10 @@ BOOL CLeafmarkApp::GetProfileData(LPCTSTR section, LPCTSTR valueName, void* buff
         if (!buffer || size < 0) return FALSE;
         CString path;
         path.Format("SOFTWARE\\%s\\%s\\%s", m_pszRegistryKey, m_pszProfileName, section);
-        HKEY key = OpenRegKey(root, path, KEY_READ, true);
+        ScopedRegKey key(OpenRegKey(root, path, KEY_READ, true));
         if (!key) return FALSE;
         DWORD len = (DWORD)size;
-        LONG rc = RegQueryValueExA(key, valueName, nullptr, nullptr, (BYTE*)buffer, &len);
-        RegCloseKey(key);
+        LONG rc = RegQueryValueExA(key.Get(), valueName, nullptr, nullptr, (BYTE*)buffer, &len);
         return rc == ERROR_SUCCESS;
     DEF_CATCH(FALSE)
 }
@@ -321,10 +313,9 @@ BOOL CLeafmarkApp::WriteProfileData(LPCTSTR section, LPCTSTR valueName, const vo
         if (!data || size < 0) return FALSE;
         CString path;
         path.Format("SOFTWARE\\%s\\%s\\%s", m_pszRegistryKey, m_pszProfileName, section);
-        HKEY key = OpenRegKey(root, path, KEY_WRITE, true);
+        ScopedRegKey key(OpenRegKey(root, path, KEY_WRITE, true));
         if (!key) return FALSE;
-        LONG rc = RegSetValueExA(key, valueName, 0, REG_BINARY, (const BYTE*)data, (DWORD)size);
-        RegCloseKey(key);
+        LONG rc = RegSetValueExA(key.Get(), valueName, 0, REG_BINARY, (const BYTE*)data, (DWORD)size);
         return rc == ERROR_SUCCESS;
     DEF_CATCH(FALSE)
 }
@@ -333,11 +324,9 @@ BOOL CLeafmarkApp::DeleteProfileSection(LPCTSTR section, HKEY root) {
     DEF_TRY("CLeafmarkApp::DeleteProfileSection")
         CString path;
         path.Format("SOFTWARE\\%s\\%s", m_pszRegistryKey, m_pszProfileName);
-        HKEY key = OpenRegKey(root, path, KEY_ALL_ACCESS, false);
+        ScopedRegKey key(OpenRegKey(root, path, KEY_ALL_ACCESS, false));
         if (!key) return FALSE;
-        bool ok = DeleteKeyTree(key, section);
-        RegCloseKey(key);
-        return ok;
+        return DeleteKeyTree(key.Get(), section);
     DEF_CATCH(FALSE)
 }
 

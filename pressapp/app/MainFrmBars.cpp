@@ -5,6 +5,7 @@
 #include "UtilFn.h"
 #include "resource.h"
 #include "LeafmarkDoc.h"
+#include "fwhandles.h"
 
 namespace {
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
@@ -113,9 +114,9 @@ BOOL CMainFrame::RestoreBarLayout() {
         CString barKey;
         barKey.Format("SOFTWARE\\%s\\%s\\%s-Bar0", app->m_pszRegistryKey ? app->m_pszRegistryKey : "",
                       app->m_pszProfileName ? app->m_pszProfileName : "", "Settings\\BarState");
-        HKEY key;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, barKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-            RegCloseKey(key);
+        ScopedRegKey key;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, barKey, 0, KEY_READ, key.Receive()) == ERROR_SUCCESS) {
+            key.Reset();
             LoadBarState("Settings\\BarState");
         } else {
             ShowControlBar(&m_wndMultipageToolBar, FALSE, FALSE);

@@ -5,6 +5,7 @@
 #include "UtilFn.h"
 #include "resource.h"
 #include "QpadSpellChecker.h"
+#include "fwhandles.h"
 
 // Help topics of the program's help file: 32827 topic 1, 32828 the contents, 32829 topic 2,
 // 32830 topic 3.
@@ -52,21 +53,19 @@ void CMainFrame::OnExample(UINT nID) {
 // The spell-check server's options dialog.
 void CMainFrame::OnSpellingSelectLanguage() {
     DEF_TRY("CMainFrame::OnSpellingSelectLanguage")
-        if (FAILED(::CoInitialize(nullptr))) {
+        ScopedCoInit com;
+        if (!com.Succeeded()) {
             ErrorBox("CoInitialize Failed: ");
             return;
         }
-        struct ComScope {
-            ~ComScope() { ::CoUninitialize(); }
-        } com;
-        IQpadSpellChecker* speller = nullptr;
+        ComPtr<IQpadSpellChecker> speller;
         if (FAILED(::CoCreateInstance(CLSID_QpadSpellChecker, nullptr, CLSCTX_INPROC_SERVER, IID_IQpadSpellChecker,
-                                      (void**)&speller)) || !speller) {
+                                      (void**)speller.GetAddressOf())) || !speller) {
             ErrorBox(IDP_SPELLER_NOT_REGISTERED);
             return;
         }
         HRESULT hr = speller->ShowPreferences();
-        speller->Release();
+        speller.Reset();
         // A failing server is logged like any other failure of this command.
         if (FAILED(hr)) AfxThrowUserException();
     DEF_CATCH_VOID

@@ -6,6 +6,7 @@
 #include "JobIntake.h"
 #include "Leafmark.h"
 #include "UtilFn.h"
+#include "fwhandles.h"
 
 // The helpers below run inside the guard of OnGetFiles: whatever one throws abandons the rest
 // of that message's work there.
@@ -53,11 +54,9 @@ LRESULT CMainFrame::OnGetFiles(WPARAM, LPARAM)
         }
         // The record stays on the clipboard.
         CStringList jobFiles;
-        const BYTE* record = static_cast<const BYTE*>(GlobalLock(data));
-        if (record) {
-            ReadHandOverRecord(record, GlobalSize(data), jobFiles);
-            GlobalUnlock(data);
-        }
+        ScopedGlobalLock<const BYTE> record(data);
+        if (record) ReadHandOverRecord(record.Data(), record.Size(), jobFiles);
+        record.Unlock();
         CloseClipboard();
 
         ::SetForegroundWindow(m_hWnd);

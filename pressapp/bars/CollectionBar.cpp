@@ -7,6 +7,7 @@
 #include "TranspBaseClass.h"
 #include "TranspImage.h"
 #include "UtilFn.h"
+#include "fwhandles.h"
 #include "lbitmap.h"
 #include "resource.h"
 
@@ -50,11 +51,11 @@ size_t BlockLength(HGLOBAL hData)
     SIZE_T allocated = ::GlobalSize(hData);
     if (allocated < OBJECTDATA_HEAD_SIZE)
         return 0;
-    const void* p = ::GlobalLock(hData);
-    if (!p)
+    ScopedGlobalLock<const void> lock(hData);
+    if (!lock)
         return 0;
-    int32_t size = ReadInt32(p);
-    ::GlobalUnlock(hData);
+    int32_t size = ReadInt32(lock.Data());
+    lock.Unlock();
     if (size < OBJECTDATA_HEAD_SIZE || (SIZE_T)size > allocated)
         return 0;
     return (size_t)size;
@@ -260,12 +261,11 @@ BOOL CCollectionBar::AddItem(HGLOBAL hData, const char* label)
         const KindInfo* info = nullptr;
         CString text;
         if (length) {
-            const uint8_t* p = (const uint8_t*)::GlobalLock(hData);
+            ScopedGlobalLock<const uint8_t> lock(hData);
+            const uint8_t* p = lock.Data();
             OBJECTDATAFIELDS fields;
             if (p && DecodeObjectData(p, length, fields) && (info = FindKind(fields.kind)) != nullptr)
                 text = label ? CString(label) : DefaultLabel(p, length, fields.kind);
-            if (p)
-                ::GlobalUnlock(hData);
         }
         if (!info || !m_List.m_hWnd) {
             ::GlobalFree(hData);
@@ -315,12 +315,8 @@ int CCollectionBar::GetItemType(HGLOBAL hData)
     DEF_TRY("CCollectionBar::GetItemType")
         if (!hData || ::GlobalSize(hData) < 8)
             return 0;
-        const uint8_t* p = (const uint8_t*)::GlobalLock(hData);
-        if (!p)
-            return 0;
-        int kind = ReadInt32(p + 4);
-        ::GlobalUnlock(hData);
-        return kind;
+        ScopedGlobalLock<const uint8_t> lock(hData);
+        return lock ? ReadInt32(lock.Data() + 4) : 0;
     DEF_CATCH(0)
 }
 
@@ -395,7 +391,7 @@ void CCollectionBar::LoadCollection()
         std::vector<SHELFENTRY> entries;
         bool whole = ReadWholeFile(m_strShelfFile, bytes) && ReadShelfFile(bytes.data(), bytes.size(), entries);
         for (const SHELFENTRY& e : entries) {
-            HGLOBAL h = GetGlobalBytes(e.block.data(), e.block.size());
+            HGLOBAL h = GlobalFromBytes(e.block.data(), e.block.size());
             if (!h) {
                 whole = false;
                 break;
@@ -421,12 +417,12 @@ void CCollectionBar::StoreCollection()
         for (int i = 0, n = m_List.GetItemCount(); i < n; ++i) {
             HGLOBAL h = (HGLOBAL)m_List.GetItemData(i);
             size_t length = BlockLength(h);
-            const uint8_t* p = length ? (const uint8_t*)::GlobalLock(h) : nullptr;
-            if (!p)
+            ScopedGlobalLock<const uint8_t> lock(length ? h : nullptr);
+            if (!lock)
                 continue;
             SHELFENTRY e;
-            e.block.assign(p, p + length);
-            ::GlobalUnlock(h);
+            e.block.assign(lock.Data(), lock.Data() + length);
+            lock.Unlock();
             e.label = (const char*)m_List.GetItemText(i, 0);
             entries.push_back(std::move(e));
         }
@@ -456,11 +452,11 @@ BOOL CCollectionBar::OfferItem(int index, COleDataSource& source)
         size_t length = BlockLength(h);
         if (!length || !CTranspBaseClass::GetClipboardFormat())
             return FALSE;
-        const void* p = ::GlobalLock(h);
-        if (!p)
+        ScopedGlobalLock<const void> lock(h);
+        if (!lock)
             return FALSE;
-        HGLOBAL copy = GetGlobalBytes(p, length);
-        ::GlobalUnlock(h);
+        HGLOBAL copy = GlobalFromBytes(lock.Data(), length);
+        lock.Unlock();
         if (!copy)
             return FALSE;
         source.CacheGlobalData((CLIPFORMAT)CTranspBaseClass::GetClipboardFormat(), copy);

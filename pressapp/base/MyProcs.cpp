@@ -1,5 +1,6 @@
 #include "MyProcs.h"
 #include "UtilFn.h"
+#include "fwhandles.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -400,37 +401,10 @@ int GetStringByteSize(const char* text)
 HGLOBAL GetGlobalText(const char* text)
 {
     DEF_TRY("GetGlobalText")
-        size_t length = text ? strlen(text) : 0;
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length + 1);
-        if (!memory)
-            return nullptr;
-        void* bytes = GlobalLock(memory);
-        if (!bytes) {
-            GlobalFree(memory);
-            return nullptr;
-        }
-        if (length)
-            memcpy(bytes, text, length);
-        GlobalUnlock(memory);
-        return memory;
-    DEF_CATCH(nullptr)
-}
-
-HGLOBAL GetGlobalBytes(const void* bytes, size_t length)
-{
-    DEF_TRY("GetGlobalBytes")
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length);
-        if (!memory)
-            return nullptr;
-        void* p = GlobalLock(memory);
-        if (!p) {
-            GlobalFree(memory);
-            return nullptr;
-        }
-        if (length && bytes)
-            memcpy(p, bytes, length);
-        GlobalUnlock(memory);
-        return memory;
+        // The copy ends with the text's NUL.
+        if (!text)
+            text = "";
+        return GlobalFromBytes(text, strlen(text) + 1);
     DEF_CATCH(nullptr)
 }
 

@@ -113,9 +113,6 @@ int32_t ReadArchiveLength(CArchive& ar);
 // Movable, zero-initialised global memory holding the text and its NUL; NULL when the
 // allocation fails. The caller owns the handle (the clipboard takes it over).
 HGLOBAL GetGlobalText(const char* text);
-// Movable, zero-initialised global memory holding a copy of `length` bytes; NULL when the
-// allocation fails. The caller owns the handle.
-HGLOBAL GetGlobalBytes(const void* bytes, size_t length);
 
 // Translates and dispatches every message waiting in the calling thread's queue. A quit
 // message stays in the queue for the main loop.

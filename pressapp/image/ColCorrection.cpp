@@ -1,4 +1,5 @@
 #include "ColCorrection.h"
+#include "fwhandles.h"
 #include "huefix.h"
 #include "lbitmap.h"
 #include <cstring>
@@ -7,18 +8,6 @@
 namespace {
 
 // Releases what DoCorrection holds on every way out, exceptions included.
-struct DibLock {
-    HGLOBAL handle = nullptr;
-    BYTE* bytes = nullptr;
-    ~DibLock()
-    {
-        if (bytes)
-            GlobalUnlock(handle);
-        if (handle)
-            GlobalFree(handle);
-    }
-};
-
 struct Library {
     HMODULE module = LoadLibraryA("huefix.dll");
     ~Library()
@@ -53,17 +42,15 @@ bool CColCorrection::DoCorrection(LBitmapBase* pSource, LBitmapBase* pDest, cons
     if (!correct)
         return false;
 
-    DibLock dib;
-    dib.handle = pSource->ConvertToDIB();
-    if (!dib.handle)
+    ScopedGlobal dib(pSource->ConvertToDIB());
+    ScopedGlobalLock<BYTE> dibLock(dib.Get());
+    if (!dibLock)
         return false;
-    dib.bytes = static_cast<BYTE*>(GlobalLock(dib.handle));
-    if (!dib.bytes)
-        return false;
-    const BITMAPINFOHEADER* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib.bytes);
+    const BYTE* dibBytes = dibLock.Data();
+    const BITMAPINFOHEADER* header = reinterpret_cast<const BITMAPINFOHEADER*>(dibBytes);
     const int32_t width = header->biWidth, height = header->biHeight, bits = header->biBitCount;
     const size_t entries = bits <= 8 ? (size_t)1 << bits : 0;
-    const BYTE* sourceBits = dib.bytes + 40 + 4 * entries;
+    const BYTE* sourceBits = dibBytes + 40 + 4 * entries;
     const int32_t rowSize = (bits * width + 31) / 32 * 4;
     std::vector<BYTE> destination((size_t)rowSize * (size_t)height);
     const uint32_t colorAreas = params.nColorAreas <= 256 ? params.nColorAreas : 256;

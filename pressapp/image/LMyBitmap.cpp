@@ -3,6 +3,7 @@
 #include "MainFrm.h"
 #include "MyProcs.h"
 #include "UtilFn.h"
+#include "fwhandles.h"
 
 namespace {
 
@@ -21,24 +22,6 @@ public:
 
 private:
     HENHMETAFILE m_handle;
-};
-
-// Keeps a global memory block locked for the life of the object.
-class GlobalLockScope {
-public:
-    explicit GlobalLockScope(HGLOBAL handle) : m_handle(handle), m_data(::GlobalLock(handle)) {}
-    ~GlobalLockScope()
-    {
-        if (m_data)
-            ::GlobalUnlock(m_handle);
-    }
-    GlobalLockScope(const GlobalLockScope&) = delete;
-    GlobalLockScope& operator=(const GlobalLockScope&) = delete;
-    const BYTE* Data() const { return static_cast<const BYTE*>(m_data); }
-
-private:
-    HGLOBAL m_handle;
-    void* m_data;
 };
 
 }  // namespace
@@ -78,7 +61,7 @@ int LMyBitmap::CopyFromHDib(HGLOBAL hDib)
         if (!hDib)
             return LERR_NO_BITMAP;
         const uint64_t blockSize = ::GlobalSize(hDib);
-        GlobalLockScope lock(hDib);
+        ScopedGlobalLock<const BYTE> lock(hDib);
         const BYTE* block = lock.Data();
         if (!block || blockSize < sizeof(BITMAPINFOHEADER))
             return LERR_INV_DIB;

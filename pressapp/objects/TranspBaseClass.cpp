@@ -4,6 +4,7 @@
 #include "MyProcs.h"
 #include "UtilFn.h"
 #include "ViewHandle.h"
+#include "fwhandles.h"
 
 IMPLEMENT_DYNAMIC(CTranspBaseClass, CCmdTarget)
 
@@ -528,7 +529,7 @@ HGLOBAL CTranspBaseClass::MakeObData(OBJECTDATAFIELDS& fields)
         std::vector<uint8_t> bytes = EncodeObjectData(fields);
         if (bytes.empty())
             return nullptr;
-        return GetGlobalBytes(bytes.data(), bytes.size());
+        return GlobalFromBytes(bytes.data(), bytes.size());
     DEF_CATCH(nullptr)
 }
 
@@ -537,13 +538,12 @@ BOOL CTranspBaseClass::ReadObData(HGLOBAL hData, int32_t kind, OBJECTDATAFIELDS&
     DEF_TRY("CTranspBaseClass::ReadObData")
         if (!hData)
             return FALSE;
-        SIZE_T size = ::GlobalSize(hData);
-        const uint8_t* p = (const uint8_t*)::GlobalLock(hData);
-        if (!p)
+        ScopedGlobalLock<const uint8_t> lock(hData);
+        if (!lock)
             return FALSE;
         OBJECTDATAFIELDS read;
-        bool ok = DecodeObjectData(p, size, read);
-        ::GlobalUnlock(hData);
+        bool ok = DecodeObjectData(lock.Data(), lock.Size(), read);
+        lock.Unlock();
         if (!ok || read.kind != kind)
             return FALSE;
         s_dUnitScale = read.unitScale;

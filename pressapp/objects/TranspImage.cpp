@@ -1,4 +1,5 @@
 #include "TranspImage.h"
+#include "fwhandles.h"
 #include <cstring>
 #include <vector>
 #include "MyProcs.h"
@@ -11,27 +12,12 @@ namespace {
 // The native record: size and version, then from offset 16 the frame, the page and a zero.
 enum { RECORD_SIZE = 48, RECORD_VERSION = 1, RECORD_FIELDS = (RECORD_SIZE - 16) / 4 };
 
-// The bytes of a global memory block, empty when it cannot be read.
-std::vector<uint8_t> BlockBytes(HGLOBAL hData)
-{
-    std::vector<uint8_t> bytes;
-    if (!hData)
-        return bytes;
-    const SIZE_T size = ::GlobalSize(hData);
-    const uint8_t* p = (const uint8_t*)::GlobalLock(hData);
-    if (!p)
-        return bytes;
-    bytes.assign(p, p + size);
-    ::GlobalUnlock(hData);
-    return bytes;
-}
-
 // The bitmap filled from packed DIB bytes; FALSE, `bitmap` unchanged, when they do not hold one.
 BOOL BitmapFromDibBytes(LMyBitmap& bitmap, const std::vector<uint8_t>& dib)
 {
     if (dib.empty())
         return FALSE;
-    HGLOBAL copy = GetGlobalBytes(dib.data(), dib.size());
+    HGLOBAL copy = GlobalFromBytes(dib.data(), dib.size());
     if (!copy)
         return FALSE;
     LMyBitmap read;
@@ -107,7 +93,7 @@ void CTranspImage::Serialize(CArchive& ar)
         f[4] = m_nPage;
         WriteShapeRecord(ar, RECORD_SIZE, RECORD_VERSION, f, RECORD_FIELDS);
         HGLOBAL dib = m_Bitmap.IsAllocated() ? m_Bitmap.ConvertToDIB() : nullptr;
-        std::vector<uint8_t> bytes = BlockBytes(dib);
+        std::vector<uint8_t> bytes = BytesFromGlobal(dib);
         if (dib)
             ::GlobalFree(dib);
         ar << (int32_t)bytes.size();
@@ -173,7 +159,7 @@ HGLOBAL CTranspImage::GetObData()
         OBJECTDATAFIELDS f;
         f.kind = OBJKIND_IMAGE;
         f.rect = {m_Rect.left, m_Rect.top, m_Rect.right, m_Rect.bottom};
-        f.dib = BlockBytes(dib);
+        f.dib = BytesFromGlobal(dib);
         ::GlobalFree(dib);
         if (f.dib.empty())
             return nullptr;
@@ -203,7 +189,7 @@ HGLOBAL CTranspImage::GetObjectHandle(HGLOBAL hDib)
             return nullptr;
         OBJECTDATAFIELDS f;
         f.kind = OBJKIND_IMAGE;
-        f.dib = BlockBytes(hDib);
+        f.dib = BytesFromGlobal(hDib);
         if (f.dib.empty())
             return nullptr;
         return MakeObData(f);
