@@ -8,26 +8,13 @@
 #include <stdio.h>
 #include <string.h>
 #include "routines.h"
+#include "protocol/HandOverRecord.h"
 
 namespace {
 
 const char kPrinterName[] = "Pressline";
 const char kProductName[] = "Pressline";
-const char kMainWindowClass[] = "PresslineMainFrame";
-const char kClipboardFormat[] = "Pressline GetFiles";
 const char kInvalidPage[] = "Invalid metafile";
-const UINT kGetFilesMessage = WM_USER + 6;
-
-// The hand-over record as it lies on the clipboard: the main program reads count and entry
-// size from it, so both are written although this program always sends one entry.
-#pragma pack(push, 1)
-struct HandOverRecord {
-    int32_t count;
-    int32_t entrySize;
-    char jobFile[MAX_PATH];
-};
-#pragma pack(pop)
-static_assert(sizeof(HandOverRecord) == 268, "the record is 268 bytes on the clipboard");
 
 void WriteNumber(const char* section, const char* key, int value, const char* jobFile)
 {
@@ -126,7 +113,7 @@ void DeletePages(int pages, const char* jobFile)
 
 HWND FindMainWindow()
 {
-    HWND window = FindWindowA(kMainWindowClass, nullptr);
+    HWND window = FindWindowA(kHandOverWindowClass, nullptr);
     if (window)
         return window;
     char program[MAX_PATH] = "";
@@ -137,7 +124,7 @@ HWND FindMainWindow()
     snprintf(command, sizeof command, "\"%s\"", program);
     if (WinExec(command, SW_SHOW) <= 31)
         return nullptr;
-    return FindWindowA(kMainWindowClass, nullptr);
+    return FindWindowA(kHandOverWindowClass, nullptr);
 }
 
 // Puts the record on the open clipboard; FALSE when the clipboard did not take it.
@@ -186,7 +173,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
     record.entrySize = MAX_PATH;
     strcpy(record.jobFile, jobFile);
 
-    UINT format = RegisterClipboardFormatA(kClipboardFormat);
+    UINT format = RegisterClipboardFormatA(kHandOverClipboardFormat);
     if (!OpenClipboard(nullptr))
         return 0;
     EmptyClipboard();
@@ -197,7 +184,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
         CloseClipboard();
         if (handedOver) {
             BringWindowToTop(window);
-            PostMessageA(window, kGetFilesMessage, 0, 0);
+            PostMessageA(window, kHandOverMessage, 0, 0);
         }
         return 0;
     }

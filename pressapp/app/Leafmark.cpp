@@ -13,6 +13,7 @@
 #include "UtilFn.h"
 #include "resource.h"
 #include "fwhandles.h"
+#include "HandOverRecord.h"
 
 UINT g_nGetFilesClipboardFormat = 0;
 LCID g_SystemDefaultLCID = 0;
@@ -96,6 +97,8 @@ CLeafmarkApp theApp;
 
 CLeafmarkApp* GetLeafmarkApp() { return &theApp; }
 
+CMainFrame* GetMainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
 BEGIN_MESSAGE_MAP(CLeafmarkApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
@@ -166,7 +169,7 @@ BOOL CLeafmarkApp::InitInstance() {
         CTranspBaseClass::SetClipboardFormat(RegisterClipboardFormatA("Steorra Applications Transparent Objects"));
         CTranspBaseClass::SetClipboardFormat2(
             RegisterClipboardFormatA("Steorra Applications Transparent Objects Fmt 2"));
-        g_nGetFilesClipboardFormat = RegisterClipboardFormatA("Pressline GetFiles");
+        g_nGetFilesClipboardFormat = RegisterClipboardFormatA(kHandOverClipboardFormat);
 
         // A plain start creates no document; an image file opens as a new document.
         if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) {
@@ -202,7 +205,7 @@ BOOL CLeafmarkApp::InitInstance() {
 
 BOOL CLeafmarkApp::PreTranslateMessage(MSG* pMsg) {
     DEF_TRY("CLeafmarkApp::PreTranslateMessage")
-        CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+        CMainFrame* frame = GetMainFrame();
         if (frame && frame->PreProcessMessage(pMsg)) return TRUE;
         return CWinApp::PreTranslateMessage(pMsg);
     DEF_CATCH(FALSE)
@@ -489,7 +492,7 @@ void CLeafmarkApp::OnFileNew() {
 
 void CLeafmarkApp::OnFileOpen() {
     DEF_TRY("CLeafmarkApp::OnFileOpen")
-        CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+        CMainFrame* frame = GetMainFrame();
         // The default extension is the native one: the filter text of string 61627 appended
         // to a typed name would give a file name that cannot exist.
         CFileDialog fileDlg(TRUE, LoadText(IDS_TEMPLATE_EXTENSION), nullptr, kOpenFlags,

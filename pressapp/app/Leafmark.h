@@ -5,6 +5,7 @@
 #pragma once
 #include "fw.h"
 
+class CMainFrame;
 class LBitmapBase;
 class LBitmapList;
 
@@ -107,6 +108,9 @@ private:
 };
 
 CLeafmarkApp* GetLeafmarkApp();
+// The program's main window; null while there is none (before it is made, after it is gone,
+// and in programs that run parts of the program without it).
+CMainFrame* GetMainFrame();
 
 // The process's unhandled-exception filter: the last words of a process that meets a hardware
 // fault (which the guards cannot catch) are one error-log entry; then the system's default

@@ -8,9 +8,9 @@
 #include "resource.h"
 #include "LeafmarkDoc.h"
 #include "limaging.h"
+#include "HandOverRecord.h"
 
 namespace {
-const char kMainFrameClass[] = "PresslineMainFrame";
 const UINT kMainIcon = 128;
 CString g_registeredClassName;
 }
@@ -132,7 +132,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND_RANGE(ID_EXAMPLES_1, ID_EXAMPLES_5, OnExample)
     ON_COMMAND(ID_SPELLING_SELECT_LANGUAGE, OnSpellingSelectLanguage)
     ON_COMMAND(ID_OPTIONS, OnOptions)
-    ON_MESSAGE(WM_USER + 6, OnGetFiles)
+    ON_MESSAGE(kHandOverMessage, OnGetFiles)
     ON_COMMAND(ID_IMAGE_TEXT, OnImageText)
     ON_COMMAND(ID_FILE_SELECT_SOURCE, OnFileSelectSource)
     ON_COMMAND(ID_FILE_ACQUIRE, OnFileAcquire)
@@ -183,13 +183,7 @@ CMainFrame::~CMainFrame() {
 
 CString CMainFrame::GetTempDirPath() {
     DEF_TRY("CMainFrame::GetTempDirPath")
-        if (!m_strTempDir.IsEmpty()) return m_strTempDir;
-        char path[MAX_PATH + 1] = "";
-        DWORD n = GetTempPathA(MAX_PATH, path);
-        if (n == 0 || n > MAX_PATH) return CString();
-        CString dir = path;
-        if (dir.Right(1) != "\\") dir += "\\";
-        m_strTempDir = dir + "QPT_Temp\\";
+        if (m_strTempDir.IsEmpty()) m_strTempDir = GetProgramTempFolder();
         return m_strTempDir;
     DEF_CATCH(CString())
 }
@@ -237,7 +231,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
             GetLeafmarkApp()->m_nCmdShow = wp.showCmd;
         }
         if (!CMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
-        if (!RegisterSimilarClass(kMainFrameClass, cs, kMainIcon)) return FALSE;
+        if (!RegisterSimilarClass(kHandOverWindowClass, cs, kMainIcon)) return FALSE;
         cs.lpszClass = g_registeredClassName;
         return TRUE;
     DEF_CATCH(FALSE)

@@ -7,20 +7,18 @@
 #include "Leafmark.h"
 #include "UtilFn.h"
 #include "fwhandles.h"
+#include "HandOverRecord.h"
 
 // The helpers below run inside the guard of OnGetFiles: whatever one throws abandons the rest
 // of that message's work there.
 namespace {
-
-// The record's head: int32 entry count, int32 entry size; the entries follow.
-const SIZE_T kRecordHeadSize = 8;
 
 // The job-file paths of a hand-over record of `blockSize` bytes. The record comes from any
 // process that can write to the clipboard: a count or entry size that does not fit the block
 // refuses the whole record, and an entry without its terminating NUL is skipped.
 void ReadHandOverRecord(const BYTE* record, SIZE_T blockSize, CStringList& jobFiles)
 {
-    if (blockSize < kRecordHeadSize)
+    if (blockSize < kHandOverHeadSize)
         return;
     int32_t count = 0;
     int32_t entrySize = 0;
@@ -28,10 +26,10 @@ void ReadHandOverRecord(const BYTE* record, SIZE_T blockSize, CStringList& jobFi
     memcpy(&entrySize, record + 4, sizeof entrySize);
     if (count < 0 || entrySize <= 0)
         return;
-    if ((unsigned long long)count * (unsigned long long)entrySize > blockSize - kRecordHeadSize)
+    if ((unsigned long long)count * (unsigned long long)entrySize > blockSize - kHandOverHeadSize)
         return;
     for (int32_t i = 0; i < count; ++i) {
-        const char* entry = reinterpret_cast<const char*>(record + kRecordHeadSize + (SIZE_T)i * entrySize);
+        const char* entry = reinterpret_cast<const char*>(record + kHandOverHeadSize + (SIZE_T)i * entrySize);
         const void* end = memchr(entry, '\0', (size_t)entrySize);
         if (end && end != entry)
             jobFiles.AddTail(CString(entry));

@@ -1,15 +1,16 @@
 // Progress shown in the main frame's status bar.
 #include "MainFrm.h"
+#include "Leafmark.h"
 #include "UtilFn.h"
 #include "resource.h"
 
 BOOL DoProgress(int percent) {
-    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CMainFrame* frame = GetMainFrame();
     return frame ? frame->DoProgress(percent, TRUE) : FALSE;
 }
 
 void HideProgress() {
-    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CMainFrame* frame = GetMainFrame();
     if (frame) frame->HideProgress();
 }
 

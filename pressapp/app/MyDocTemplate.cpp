@@ -1,5 +1,6 @@
 #include "MyDocTemplate.h"
 #include "MainFrm.h"
+#include "Leafmark.h"
 #include "UtilFn.h"
 
 void CMyDocTemplate::AddDocument(CDocument* pDoc) {
@@ -11,7 +12,7 @@ void CMyDocTemplate::AddDocument(CDocument* pDoc) {
 void CMyDocTemplate::RemoveDocument(CDocument* pDoc) {
     DEF_TRY("CMyDocTemplate::RemoveDocument")
         CMultiDocTemplate::RemoveDocument(pDoc);
-        CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        CMainFrame* frame = GetMainFrame();
         if (frame) frame->DocumentRemoved(pDoc);
     DEF_CATCH_VOID
 }

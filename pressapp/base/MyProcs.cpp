@@ -124,6 +124,20 @@ BOOL FileExists(CString path)
     DEF_CATCH(FALSE)
 }
 
+CString GetProgramTempFolder()
+{
+    DEF_TRY("GetProgramTempFolder")
+        char temp[MAX_PATH + 1] = "";
+        DWORD length = GetTempPathA(MAX_PATH, temp);
+        if (length == 0 || length > MAX_PATH)
+            return CString();
+        CString folder = temp;
+        if (folder.Right(1) != "\\")
+            folder += "\\";
+        return folder + "QPT_Temp\\";
+    DEF_CATCH(CString())
+}
+
 namespace {
 
 int ShowBox(const char* text, UINT helpContext, UINT style)

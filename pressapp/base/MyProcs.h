@@ -41,6 +41,10 @@ CString ExtractFilePath(CString path);
 CString ChangeFileExt(CString path, CString extension);
 // TRUE when the file can be opened for reading.
 BOOL FileExists(CString path);
+// The program's own temporary folder: "QPT_Temp\" in the user's temporary folder, with its
+// trailing backslash. Empty when the user's temporary folder cannot be read. The folder is
+// not created here.
+CString GetProgramTempFolder();
 
 // Message boxes, captioned with the application's name, owned by the thread's active
 // window. The string-number forms load the text from the resource library and give the

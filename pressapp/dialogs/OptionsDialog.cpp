@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include "MainFrm.h"
+#include "Leafmark.h"
 #include "MyProcs.h"
 #include "Units.h"
 #include "UtilFn.h"
@@ -18,8 +19,6 @@ END_MESSAGE_MAP()
 namespace {
 
 const int kGridTextLimit = 10;
-
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 bool IsListedUnit(int unit) { return unit == UNIT_INCH || unit == UNIT_MM || unit == UNIT_POINT; }
 
@@ -53,7 +52,7 @@ BOOL COptionsDialog::OnInitDialog()
 {
     DEF_TRY("COptionsDialog::OnInitDialog")
         CSize grid(0, 0);
-        if (CMainFrame* frame = MainFrame()) {
+        if (CMainFrame* frame = GetMainFrame()) {
             m_nKeptValue = frame->GetReserved0();
             m_bCheckPrintable = frame->GetCheckPrintableArea();
             m_bMaximize = frame->GetMaximizeChildren();
@@ -84,7 +83,7 @@ void COptionsDialog::OnOK()
     DEF_TRY("COptionsDialog::OnOK")
         if (!UpdateData(TRUE))
             return;
-        if (CMainFrame* frame = MainFrame()) {
+        if (CMainFrame* frame = GetMainFrame()) {
             frame->SetReserved0(m_nKeptValue);
             frame->SetCheckPrintableArea(m_bCheckPrintable);
             frame->SetMaximizeChildren(m_bMaximize);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include "MainFrm.h"
+#include "Leafmark.h"
 #include "MyProcs.h"
 #include "Units.h"
 #include "UtilFn.h"
@@ -37,7 +38,6 @@ BOOL IsKnownUnit(int unit) { return unit == UNIT_INCH || unit == UNIT_MM || unit
 
 COptionsPropPageGeneral::COptionsPropPageGeneral() : CPropertyPage(IDD_OPTIONS_GENERAL) {}
 
-CMainFrame* COptionsPropPageGeneral::GetMainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 CString COptionsPropPageGeneral::FormatStep(int textUnits, int unit) {
     return unitGetStrValue(unitConvertTextunitTo(textUnits, unit), unit);

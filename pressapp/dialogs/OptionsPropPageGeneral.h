@@ -4,7 +4,6 @@
 #pragma once
 #include "fw.h"
 
-class CMainFrame;
 
 class COptionsPropPageGeneral : public CPropertyPage {
     DECLARE_DYNCREATE(COptionsPropPageGeneral)
@@ -30,7 +29,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static CMainFrame* GetMainFrame();
     // Text of a grid step in `unit`, with that unit's decimals.
     static CString FormatStep(int textUnits, int unit);
     void GridTextChanged(int editId, CString& previous);

@@ -1,4 +1,5 @@
 #include "OptionsPropPagePDF.h"
+#include "Leafmark.h"
 #include "UtilFn.h"
 #include "resource.h"
 
@@ -53,7 +54,7 @@ COptionsPropPagePDF::COptionsPropPagePDF() : CPropertyPage(IDD_OPTIONS_PDF) {
     DEF_TRY("COptionsPropPagePDF::COptionsPropPagePDF")
         SetDefaultPDFOptions(m_Options);
         SetDefaultPDFOptions2(m_Options2);
-        if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+        if (CMainFrame* frame = GetMainFrame()) {
             m_Options = *frame->GetPDFOptions();
             m_Options2 = *frame->GetPDFOptions2();
         }
@@ -132,7 +133,7 @@ void COptionsPropPagePDF::OnOK() { UpdateOptions(); }
 
 void COptionsPropPagePDF::UpdateOptions() {
     DEF_TRY("COptionsPropPagePDF::UpdateOptions")
-        CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        CMainFrame* frame = GetMainFrame();
         if (!frame || !m_hWnd || !UpdateData(TRUE)) return;
         // Only the fields the page edits: the others stay as the frame holds them.
         static int32_t PDFOPTIONS::* const edited[] = {

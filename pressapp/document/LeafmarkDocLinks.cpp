@@ -6,15 +6,6 @@
 #include "MainFrm.h"
 #include "UtilFn.h"
 
-namespace {
-
-CMainFrame* GetMainFrame()
-{
-    return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-}
-
-} // namespace
-
 BOOL CLeafmarkDoc::GetCreationSource(CREATIONSOURCE& source)
 {
     DEF_TRY("CLeafmarkDoc::GetCreationSource")

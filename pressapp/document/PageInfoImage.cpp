@@ -2,7 +2,7 @@
 #include <new>
 #include <vector>
 #include "lmemfile.h"
-#include "MainFrm.h"
+#include "MyProcs.h"
 #include "resource.h"
 #include "UtilFn.h"
 
@@ -17,20 +17,7 @@ constexpr int kCacheAfterChange = 2;
 CString GetPageCacheFolder()
 {
     DEF_TRY("GetPageCacheFolder")
-        CString folder;
-        if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
-            folder = frame->GetTempDirPath();
-        } else {
-            // Without a main frame (a document used on its own) the same folder is formed here.
-            char temp[MAX_PATH + 1] = {};
-            DWORD length = ::GetTempPathA(MAX_PATH, temp);
-            if (length == 0 || length > MAX_PATH)
-                return CString();
-            folder = temp;
-            if (folder.Right(1) != "\\")
-                folder += "\\";
-            folder += "QPT_Temp\\";
-        }
+        CString folder = GetProgramTempFolder();
         if (folder.IsEmpty())
             return folder;
         if (!::CreateDirectoryA(folder, nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)

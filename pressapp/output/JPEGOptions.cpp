@@ -1,5 +1,6 @@
 #include "JPEGOptions.h"
 #include "MainFrm.h"
+#include "Leafmark.h"
 #include "UtilFn.h"
 #include "resource.h"
 
@@ -21,7 +22,7 @@ void CJPEGOptions::OnOK()
     DEF_TRY("CJPEGOptions::OnOK")
         if (!UpdateData(TRUE))
             return;
-        if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        if (CMainFrame* frame = GetMainFrame())
             frame->SetJPEGQuality(m_nQuality);
         EndDialog(IDOK);
     DEF_CATCH_VOID

@@ -1,12 +1,13 @@
 #include "PNGOptions.h"
 #include "MainFrm.h"
+#include "Leafmark.h"
 #include "UtilFn.h"
 #include "resource.h"
 
 CPNGOptions::CPNGOptions(CWnd* pParent) : CDialog(IDD_PNG_OPTIONS, pParent)
 {
     DEF_TRY("CPNGOptions::CPNGOptions")
-        if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        if (CMainFrame* frame = GetMainFrame())
             m_nPNGChoice = frame->GetPNGChoice();
     DEF_CATCH_VOID
 }
@@ -22,7 +23,7 @@ void CPNGOptions::OnOK()
     DEF_TRY("CPNGOptions::OnOK")
         if (!UpdateData(TRUE))
             return;
-        if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        if (CMainFrame* frame = GetMainFrame())
             frame->SetPNGChoice(m_nPNGChoice);
         EndDialog(IDOK);
     DEF_CATCH_VOID

@@ -1,5 +1,6 @@
 #include "TIFFOptions.h"
 #include "MainFrm.h"
+#include "Leafmark.h"
 #include "UtilFn.h"
 #include "resource.h"
 
@@ -28,7 +29,7 @@ void CTIFFOptions::OnOK()
     DEF_TRY("CTIFFOptions::OnOK")
         if (!UpdateData(TRUE))
             return;
-        if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        if (CMainFrame* frame = GetMainFrame())
             frame->SetTIFFCompression(m_nCompression);
         EndDialog(IDOK);
     DEF_CATCH_VOID

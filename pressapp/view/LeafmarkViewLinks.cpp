@@ -9,15 +9,6 @@
 #include "UtilFn.h"
 #include "resource.h"
 
-namespace {
-
-CMainFrame* GetMainFrame()
-{
-    return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-}
-
-} // namespace
-
 int* CLeafmarkView::MainFrameProgramModePtr()
 {
     CMainFrame* frame = GetMainFrame();
