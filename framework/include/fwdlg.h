@@ -6,6 +6,11 @@
 // (UpdateData(FALSE)) and OnOK reads and validates them back (UpdateData(TRUE)) before the
 // dialog ends. DoModal runs its own message loop, so PreTranslateMessage sees the dialog's
 // messages.
+//
+// A top-level dialog that does not place itself opens centred on its owner (on the screen's
+// work area when the owner is hidden or minimised): its template asks for no position of its
+// own (x and y 0, neither DS_CENTER nor DS_CENTERMOUSE nor DS_ABSALIGN), and OnInitDialog
+// neither moved nor showed it.
 #pragma once
 #include "fwwnd.h"
 
@@ -53,6 +58,10 @@ protected:
     LPCDLGTEMPLATEA m_lpDialogTemplate = nullptr;
     CWnd* m_pParentWnd = nullptr;
     BOOL m_bModal = FALSE;
+
+private:
+    // The template of the window being created, while CreateDlgIndirect runs.
+    LPCDLGTEMPLATEA m_lpCreatingTemplate = nullptr;
 
     friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()

@@ -2,6 +2,7 @@
 #include "fwdlginit.h"
 #include "fwwinapp.h"
 #include "fwstate.h"
+#include <cstring>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -10,6 +11,30 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, OnOK)
     ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
+
+namespace {
+
+// The template gives the dialog a place of its own: a position, or one of the styles by
+// which the system places it.
+bool TemplatePlacesDialog(LPCDLGTEMPLATEA lpTemplate) {
+    const WORD* words = reinterpret_cast<const WORD*>(lpTemplate);
+    DWORD style;
+    short x, y;
+    if (words[1] == 0xFFFF) {
+        // The extended form: version, signature, help id, extended style, style, item count.
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(lpTemplate);
+        memcpy(&style, bytes + 12, sizeof style);
+        memcpy(&x, bytes + 18, sizeof x);
+        memcpy(&y, bytes + 20, sizeof y);
+    } else {
+        style = lpTemplate->style;
+        x = lpTemplate->x;
+        y = lpTemplate->y;
+    }
+    return x != 0 || y != 0 || (style & (DS_CENTER | DS_CENTERMOUSE | DS_ABSALIGN)) != 0;
+}
+
+}  // namespace
 
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_INITDIALOG || CWnd::FromHandlePermanent(hWnd)) return FALSE;
@@ -50,8 +75,10 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentW
 
 BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst) {
     if (m_hWnd || !lpDialogTemplate) return FALSE;
+    m_lpCreatingTemplate = lpDialogTemplate;
     HWND h = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, AfxGetSafeHwnd(pParentWnd), AfxDlgProc,
                                           (LPARAM)this);
+    m_lpCreatingTemplate = nullptr;
     return h != nullptr && m_hWnd == h;
 }
 
@@ -127,7 +154,18 @@ void CDialog::EndDialog(int nResult) {
 // The fixed entries of the template's list and combo boxes are in place before OnInitDialog runs.
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
     if (m_lpszTemplateName) ExecuteDlgInit(this, m_lpszTemplateName);
-    return OnInitDialog();
+    // Whether the dialog is to be centred is known before OnInitDialog; where it stands after.
+    bool centre = m_lpCreatingTemplate && !TemplatePlacesDialog(m_lpCreatingTemplate) &&
+                  !(GetStyle() & (WS_CHILD | WS_VISIBLE));
+    CRect before;
+    GetWindowRect(&before);
+    BOOL result = OnInitDialog();
+    if (centre && m_hWnd && !(GetStyle() & WS_VISIBLE)) {
+        CRect after;
+        GetWindowRect(&after);
+        if (after.TopLeft() == before.TopLeft()) CenterWindow();
+    }
+    return result;
 }
 
 BOOL CDialog::OnInitDialog() {

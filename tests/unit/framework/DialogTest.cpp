@@ -303,3 +303,67 @@ TEST_F(Dialog, FileDialogNamesOfOneAndOfManyFiles) {
     for (POSITION pos = many.GetStartPosition(); pos;) got.push_back(many.GetNextPathName(pos).str());
     EXPECT_EQ((std::vector<std::string>{"C:\\dir\\a.tst", "C:\\dir\\b.tst"}), got);
 }
+
+namespace {
+
+// An empty dialog template in memory at (x, y) with the given style.
+std::vector<WORD> PlacedTemplate(DWORD style, short x, short y) {
+    std::vector<WORD> t;
+    auto dword = [&](DWORD v) { t.push_back(LOWORD(v)); t.push_back(HIWORD(v)); };
+    dword(style);
+    dword(0);
+    t.push_back(0);                                  // no items
+    t.insert(t.end(), {(WORD)x, (WORD)y, 120, 60});  // x, y, cx, cy
+    t.insert(t.end(), {0, 0, 0});                    // no menu, the standard class, no title
+    return t;
+}
+
+class CPlacingDialog : public CDialog {
+public:
+    CPoint moveTo = CPoint(-1, -1);   // where OnInitDialog puts the dialog, none when negative
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        if (moveTo.x >= 0) SetWindowPos(nullptr, moveTo.x, moveTo.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        return TRUE;
+    }
+};
+
+}  // namespace
+
+TEST_F(Dialog, ADialogThatDoesNotPlaceItselfOpensCentredOnItsOwner) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                               CRect(300, 200, 800, 600), nullptr, 0));
+    CRect ownerRect;
+    owner.GetWindowRect(&ownerRect);
+    const struct {
+        const char* name;
+        DWORD style;
+        short x, y;
+        CPoint moveTo;
+        bool centred;
+    } cases[] = {
+        {"no place of its own", WS_POPUP | WS_CAPTION, 0, 0, CPoint(-1, -1), true},
+        {"a position in the template", WS_POPUP | WS_CAPTION, 10, 8, CPoint(-1, -1), false},
+        {"moved by OnInitDialog", WS_POPUP | WS_CAPTION, 0, 0, CPoint(7, 9), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<WORD> tmpl = PlacedTemplate(c.style, c.x, c.y);
+        CPlacingDialog dlg;
+        dlg.moveTo = c.moveTo;
+        ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATEA>(tmpl.data()), &owner));
+        CRect r;
+        dlg.GetWindowRect(&r);
+        const bool centred = std::abs(r.CenterPoint().x - ownerRect.CenterPoint().x) <= 1 &&
+                             std::abs(r.CenterPoint().y - ownerRect.CenterPoint().y) <= 1;
+        EXPECT_EQ(c.centred, centred) << "dialog at " << r.left << "," << r.top << ", owner centre "
+                                      << ownerRect.CenterPoint().x << "," << ownerRect.CenterPoint().y;
+        if (c.moveTo.x >= 0) {
+            EXPECT_EQ(c.moveTo, r.TopLeft());
+        }
+        dlg.DestroyWindow();
+    }
+    owner.DestroyWindow();
+}
