@@ -1,4 +1,5 @@
 #include "TranspText.h"
+#include "RecordInts.h"
 #include <algorithm>
 #include <cstring>
 #include "DBImport/Variant.h"
@@ -27,17 +28,6 @@ enum {
 };
 static_assert(REC_LOGFONT + sizeof(LOGFONTA) == REC_POINT_SIZE, "LOGFONT fills 24..83");
 
-void PutInt(uint8_t* rec, int offset, int32_t v)
-{
-    std::memcpy(rec + offset, &v, 4);
-}
-
-int32_t GetInt(const uint8_t* rec, int offset)
-{
-    int32_t v;
-    std::memcpy(&v, rec + offset, 4);
-    return v;
-}
 
 }  // namespace
 

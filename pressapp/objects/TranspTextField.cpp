@@ -1,4 +1,5 @@
 #include "TranspTextField.h"
+#include "RecordInts.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -30,17 +31,6 @@ enum {
 };
 static_assert(REC_LOGFONT + sizeof(LOGFONTA) == REC_POINT_SIZE, "LOGFONT fills 32..91");
 
-void PutInt(uint8_t* rec, int offset, int32_t v)
-{
-    std::memcpy(rec + offset, &v, 4);
-}
-
-int32_t GetInt(const uint8_t* rec, int offset)
-{
-    int32_t v;
-    std::memcpy(&v, rec + offset, 4);
-    return v;
-}
 
 long ToDevice(long units, double scale, int dpi)
 {
