@@ -3,6 +3,7 @@
 // record and record cell.
 #include <cstring>
 #include "ArchiveBytes.h"
+#include "BlockBytes.h"
 #include "MainFrameFixture.h"
 #include "ShapeFixture.h"
 #include "TranspCheckMark.h"
@@ -22,35 +23,6 @@ struct Pixel {
     int x, y;
     COLORREF colour;
 };
-
-std::vector<uint8_t> BlockBytes(HGLOBAL block)
-{
-    std::vector<uint8_t> bytes((size_t)::GlobalSize(block));
-    std::memcpy(bytes.data(), ::GlobalLock(block), bytes.size());
-    ::GlobalUnlock(block);
-    return bytes;
-}
-
-int32_t IntAt(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    int32_t v = 0;
-    if (offset + 4 <= bytes.size())
-        std::memcpy(&v, bytes.data() + offset, 4);
-    return v;
-}
-
-void PutInt(std::vector<uint8_t>& bytes, size_t offset, int32_t v)
-{
-    std::memcpy(bytes.data() + offset, &v, 4);
-}
-
-HGLOBAL ToGlobal(const std::vector<uint8_t>& bytes)
-{
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    std::memcpy(::GlobalLock(h), bytes.data(), bytes.size());
-    ::GlobalUnlock(h);
-    return h;
-}
 
 CRect Frame(CTranspGraphClass* shape)
 {

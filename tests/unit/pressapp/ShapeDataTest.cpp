@@ -2,35 +2,12 @@
 // block placed exactly, damaged input, and the undo of colour, width and moves.
 #include <cstring>
 #include "ArchiveBytes.h"
+#include "BlockBytes.h"
 #include "ShapeFixture.h"
 
 namespace {
 
 const COLORREF kColour = RGB(10, 20, 30);
-
-std::vector<uint8_t> BlockBytes(HGLOBAL block)
-{
-    std::vector<uint8_t> bytes((size_t)::GlobalSize(block));
-    std::memcpy(bytes.data(), ::GlobalLock(block), bytes.size());
-    ::GlobalUnlock(block);
-    return bytes;
-}
-
-int32_t IntAt(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    int32_t v = 0;
-    if (offset + 4 <= bytes.size())
-        std::memcpy(&v, bytes.data() + offset, 4);
-    return v;
-}
-
-HGLOBAL ToGlobal(const std::vector<uint8_t>& bytes)
-{
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    std::memcpy(::GlobalLock(h), bytes.data(), bytes.size());
-    ::GlobalUnlock(h);
-    return h;
-}
 
 // A shape as the file reader makes it, before it reads its record.
 CTranspGraphClass* MakeBlank(ShapeKindId kind)
