@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Saves text fields through ikpdf.dll (the pressapp test program's TextFieldsBecomeFillablePdfFields)
+# Saves text fields through ikpdf.dll (TextFieldsBecomeFillablePdfFields of the objects' test program)
 # and checks the document with qpdf and pdftotext.
-# Usage: check_textfield_pdf.sh <pressapp_tests.exe> <out folder>
+# Usage: check_textfield_pdf.sh <pressapp_objects_tests.exe> <out folder>
 set -euo pipefail
 program=$1
 out=$2
