@@ -3,14 +3,23 @@
 #include "UtilFn.h"
 #include "LeafmarkView.h"
 
-// The view takes no text style from the frame yet.
-void CMainFrame::ViewSetTextStyle(CView*, const TEXTSTYLE&) {}
+void CMainFrame::ViewSetTextStyle(CView* pView, const TEXTSTYLE& style) {
+    DEF_TRY("CMainFrame::ViewSetTextStyle")
+        if (CLeafmarkView* view = dynamic_cast<CLeafmarkView*>(pView)) view->SetTextStyle(style);
+    DEF_CATCH_VOID
+}
 
-// The view takes no line colour from the frame yet.
-void CMainFrame::ViewSetLineColor(CView*, COLORREF) {}
+void CMainFrame::ViewSetLineColor(CView* pView, COLORREF color) {
+    DEF_TRY("CMainFrame::ViewSetLineColor")
+        if (CLeafmarkView* view = dynamic_cast<CLeafmarkView*>(pView)) view->SetLineColor(color);
+    DEF_CATCH_VOID
+}
 
-// The view takes no line width from the frame yet.
-void CMainFrame::ViewSetLineWidth(CView*, int) {}
+void CMainFrame::ViewSetLineWidth(CView* pView, int width) {
+    DEF_TRY("CMainFrame::ViewSetLineWidth")
+        if (CLeafmarkView* view = dynamic_cast<CLeafmarkView*>(pView)) view->SetLineWidth(width);
+    DEF_CATCH_VOID
+}
 
 HCURSOR CMainFrame::ViewSetClassCursor(CView* pView, HCURSOR cursor) {
     DEF_TRY("CMainFrame::ViewSetClassCursor")

@@ -13,6 +13,7 @@
 // division fault would end the program, which the guards cannot catch.
 #pragma once
 #include <memory>
+#include <utility>
 #include <vector>
 #include "fw.h"
 #include "ConstRectTool.h"
@@ -239,6 +240,78 @@ public:
     void SnapGroupToGrid();
     // Shows the object's text style, or its line colour and width, in the bars.
     void SetToolbarsState(CTranspBaseClass* pObject);
+
+    // --- Group commands, grid, deletion, undo and the bars' attributes ---------------------
+    // More than two objects selected: spacing has something to move.
+    BOOL IsSpaceEnabled();
+    // The union of the selected objects' alignment rectangles (document units), grown from
+    // the empty rectangle; empty when nothing is selected.
+    CRect GetGroupFrameRect();
+    // Line the selected objects up on the group frame's edge.
+    void DoAlignLeft();
+    void DoAlignRight();
+    void DoAlignTop();
+    void DoAlignBottom();
+    // Equal gaps between the selected objects, the outermost two staying where they are.
+    void DoSpaceHorz();
+    void DoSpaceVert();
+    // One object of a spacing command with its alignment rectangle (document units).
+    struct SPACEITEM {
+        CTranspBaseClass* pObject;
+        CRect rect;
+    };
+    static bool CompareHorz(const SPACEITEM& a, const SPACEITEM& b);
+    static bool CompareVert(const SPACEITEM& a, const SPACEITEM& b);
+    // The spacing arithmetic along one axis: `spans` holds (start, end) of each object in
+    // spacing order, `extent` the group frame's length on that axis. Gives the new start of
+    // each object; the first and the last keep theirs. The gap is (extent - sum of lengths) /
+    // (count - 1), truncated, negative when the objects overlap.
+    static std::vector<int> SpacedStarts(const std::vector<std::pair<int, int>>& spans, int extent);
+    // The grid rules in document units; an axis whose step is below one unit is left alone.
+    // A point: x down to its grid column, y to the next grid row below (a point on a row
+    // moves on as well).
+    static CPoint GridPoint(CPoint unit, CSize grid);
+    // An object's left and bottom edges: the left edge down to its column and the bottom edge
+    // to the next row below, each only when it is not on a grid line already.
+    static CPoint GridLeftBottom(CPoint leftBottom, CSize grid);
+
+    // Deletes the object at the position of the active page's list with its record column;
+    // gives the area to repaint (client pixels), empty when nothing was deleted.
+    CRect DeleteObject1(POSITION pos);
+    CRect DeleteObject2(CTranspBaseClass* pObject);
+    // The same, repainting the area.
+    void DeleteObject(POSITION pos);
+    // Deletes the active object; the one after it (or the first) becomes active.
+    void DeleteActiveObject();
+    void DeleteSelectedObjects();
+    // The next object of the Tab cycle becomes the active one, scrolled into the window.
+    void ProcessTabKey();
+    // Ctrl or Shift with Alt and an arrow key: the active object moves one page pixel. FALSE
+    // when the keys held are not such a move.
+    BOOL MoveActiveObjectByKey(UINT nChar);
+
+    // From the bars: the style goes to the selected texts and the active one, the line colour
+    // and width to the active shape.
+    void SetTextStyle(const TEXTSTYLE& style);
+    void SetLineColor(COLORREF color);
+    void SetLineWidth(int width);
+
+    void OnGroupbarAlignLeft();
+    void OnGroupbarAlignRight();
+    void OnGroupbarAlignTop();
+    void OnGroupbarAlignBottom();
+    void OnUpdateGroupbarAlign(CCmdUI* pCmdUI);
+    void OnGroupbarSpaceHorz();
+    void OnGroupbarSpaceVert();
+    void OnUpdateGroupbarSpace(CCmdUI* pCmdUI);
+    void OnEditAlignToGrid();
+    void OnUpdateEditAlignToGrid(CCmdUI* pCmdUI);
+    void OnEditDelete();
+    void OnUpdateEditDelete(CCmdUI* pCmdUI);
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

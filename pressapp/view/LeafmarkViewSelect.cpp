@@ -214,6 +214,25 @@ void CLeafmarkView::MoveGroupBy(CPoint delta)
     DEF_CATCH_VOID
 }
 
+CPoint CLeafmarkView::GridPoint(CPoint unit, CSize grid)
+{
+    // A step below one unit (a damaged setting) would divide by zero: that axis stays.
+    if (grid.cx >= 1)
+        unit.x = (unit.x / grid.cx) * grid.cx;
+    if (grid.cy >= 1)
+        unit.y = (unit.y / grid.cy + 1) * grid.cy;
+    return unit;
+}
+
+CPoint CLeafmarkView::GridLeftBottom(CPoint leftBottom, CSize grid)
+{
+    if (grid.cx >= 1 && leftBottom.x % grid.cx != 0)
+        leftBottom.x = (leftBottom.x / grid.cx) * grid.cx;
+    if (grid.cy >= 1 && leftBottom.y % grid.cy != 0)
+        leftBottom.y = (leftBottom.y / grid.cy + 1) * grid.cy;
+    return leftBottom;
+}
+
 void CLeafmarkView::SnapToGrid(CPoint* pPoint)
 {
     DEF_TRY("CLeafmarkView::SnapToGrid")
@@ -222,12 +241,7 @@ void CLeafmarkView::SnapToGrid(CPoint* pPoint)
         CSize grid(0, 0);
         if (!MainFrameGetGrid(grid))
             return;
-        // A step below one unit (a damaged setting) would divide by zero: that axis stays.
-        CPoint unit = ClientToUnit(*pPoint);
-        if (grid.cx >= 1)
-            unit.x = (unit.x / grid.cx) * grid.cx;
-        if (grid.cy >= 1)
-            unit.y = (unit.y / grid.cy + 1) * grid.cy;
+        CPoint unit = GridPoint(ClientToUnit(*pPoint), grid);
         UnitToPage(&unit);
         PageToClient(&unit);
         *pPoint = unit;
@@ -240,17 +254,13 @@ void CLeafmarkView::SnapObjectToGrid(CTranspBaseClass* pObject)
         if (!pObject)
             return;
         CSize grid(0, 0);
-        if (!MainFrameGetGrid(grid) || grid.cx < 1 || grid.cy < 1)
+        if (!MainFrameGetGrid(grid))
             return;
         CRect align(0, 0, 0, 0);
         pObject->GetAlignRect(&align);
-        int left = align.left, bottom = align.bottom;
-        if (left % grid.cx != 0)
-            left = (left / grid.cx) * grid.cx;
-        if (bottom % grid.cy != 0)
-            bottom = (bottom / grid.cy + 1) * grid.cy;
-        pObject->AlignLeftTo(left);
-        pObject->AlignBottomTo(bottom);
+        CPoint to = GridLeftBottom(CPoint(align.left, align.bottom), grid);
+        pObject->AlignLeftTo(to.x);
+        pObject->AlignBottomTo(to.y);
     DEF_CATCH_VOID
 }
 
@@ -283,6 +293,41 @@ void CLeafmarkView::SetToolbarsState(CTranspBaseClass* pObject)
             MainFrameSetLineColor(shape->GetColor());
             MainFrameSetLineWidth(shape->GetLineWidth());
         }
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::SetTextStyle(const TEXTSTYLE& style)
+{
+    DEF_TRY("CLeafmarkView::SetTextStyle")
+        // The bars echoing a style the view has just shown them: the objects have it already.
+        if (!s_bApplyTextStyle || !m_pObjectsList)
+            return;
+        POSITION pos = m_pObjectsList->GetHeadPosition();
+        while (pos) {
+            CTranspBaseClass* object = m_pObjectsList->GetNext(pos);
+            if (object && object->IsSelected())
+                if (CTranspText* text = object->AsText())
+                    text->SetTextStyle(style, TRUE);
+        }
+        if (m_pActiveObject)
+            if (CTranspText* text = m_pActiveObject->AsText())
+                text->SetTextStyle(style, TRUE);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::SetLineColor(COLORREF color)
+{
+    DEF_TRY("CLeafmarkView::SetLineColor")
+        if (CTranspGraphClass* shape = DYNAMIC_DOWNCAST(CTranspGraphClass, m_pActiveObject))
+            shape->SetColor(color);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::SetLineWidth(int width)
+{
+    DEF_TRY("CLeafmarkView::SetLineWidth")
+        if (CTranspGraphClass* shape = DYNAMIC_DOWNCAST(CTranspGraphClass, m_pActiveObject))
+            shape->SetLineWidth(width);
     DEF_CATCH_VOID
 }
 
