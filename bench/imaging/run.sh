@@ -7,7 +7,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$root/scripts/wine-env.sh"
 PRESSLINE_TARGETS="bench_imaging" "$root/scripts/build.sh" >/dev/null
 source "$root/scripts/session.sh"
-pressline_start_session
+pressline_start_session own
 exe="$PRESSLINE_BUILD/bin/bench_imaging.exe"
 work=$(mktemp -d)
 trap 'rm -rf "$work"; pressline_stop_session' EXIT

@@ -13,7 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 PRESSLINE_TARGETS="pressapp pressapp_eng bench_intake" "$root/scripts/build.sh" >/dev/null
 source "$root/scripts/session.sh"
-pressline_start_session
+pressline_start_session own
 source "$root/tests/e2e/lib.sh"
 pages=${PAGES:-500}
 small_pages=${SMALL:-50}

@@ -65,7 +65,7 @@ XML
 system_policy=$(convert -list policy 2>/dev/null | sed -n 's/^Path: \(.*policy.xml\)$/\1/p' | head -1)
 (
   source "$root/scripts/session.sh"
-  pressline_start_session >/dev/null 2>&1
+  pressline_start_session own >/dev/null 2>&1
   echo "$pages pages of A4 at 300 dpi, 24-bit BMP ($(stat -c %s "${files[0]}") bytes each)"
   measure ikpdf "$work/ikpdf.pdf" "$root/scripts/wine-run.sh" "$PRESSLINE_BUILD/bin/pdfwriter_bench.exe" \
     "Z:$(printf '%s' "$work/ikpdf.pdf" | tr / '\\')" "${winfiles[@]}"

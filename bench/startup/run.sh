@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 PRESSLINE_TARGETS="pressapp pressapp_eng guitool bench_bare_window bench_startup" "$root/scripts/build.sh"
 source "$root/scripts/session.sh"
-pressline_start_session
+pressline_start_session own
 source "$root/tests/e2e/lib.sh"
 
 e2e_make_program_folder

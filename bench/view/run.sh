@@ -8,6 +8,6 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$root/scripts/wine-env.sh"
 PRESSLINE_TARGETS="bench_view pressapp_eng" "$root/scripts/build.sh" >/dev/null
 source "$root/scripts/session.sh"
-pressline_start_session
+pressline_start_session own
 trap 'pressline_stop_session' EXIT
 "$root/scripts/wine-run.sh" "$PRESSLINE_BUILD/bin/bench_view.exe" "${1:-9}"

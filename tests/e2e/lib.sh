@@ -90,9 +90,10 @@ e2e_wine_to_files() {
   return $rc
 }
 
-# Runs guitool.exe with the given arguments (see tests/guitool/guitool.h for the output form).
+# Runs guitool.exe with the given arguments (see tests/guitool/guitool.h for the output form). Its
+# waits end within 30 s; the bound here only ends a guitool that is itself stuck.
 gt() {
-  PRESSLINE_TIMEOUT=${E2E_GUITOOL_TIMEOUT:-120} e2e_wine_to_files "$PRESSLINE_ROOT/scripts/wine-run.sh" "$E2E_GUITOOL" "$@"
+  PRESSLINE_TIMEOUT=${E2E_GUITOOL_TIMEOUT:-60} e2e_wine_to_files "$PRESSLINE_ROOT/scripts/wine-run.sh" "$E2E_GUITOOL" "$@"
 }
 
 # e2e_field KEY: the first value of KEY in guitool output on stdin, unescaped; status 1 when absent.
@@ -162,13 +163,52 @@ e2e_assert_fails() {
   if [ "$rc" -ne 0 ]; then e2e_pass "$label"; else e2e_mismatch "$label" "success: $out" "failure of: $*"; fi
 }
 
-# e2e_eventually SECONDS COMMAND...: reruns the command until it succeeds or the time is up.
+# The longest wait of a test, in seconds: a wait that runs out says what it saw within seconds,
+# never at the test's timeout.
+E2E_MAX_WAIT=30
+E2E_SCREENS=${E2E_SCREENS:-$PRESSLINE_BUILD/e2e-screens}
+
+e2e_check_wait() {
+  [[ $1 =~ ^[0-9]+$ ]] && [ "$1" -le "$E2E_MAX_WAIT" ] ||
+    e2e_fail "a wait of $1 s: waits take 0 to $E2E_MAX_WAIT s"
+}
+
+# e2e_report_screen WHAT: after a wait for WHAT ran out, lists the visible windows (class, title,
+# program) on stderr and keeps a screenshot of the whole screen, whose path it prints.
+e2e_report_screen() {
+  local line record= shot
+  printf '%s: waited in vain for %s; visible windows:\n' "$E2E_TEST" "$1" >&2
+  while IFS= read -r line; do
+    if [ -n "$line" ]; then
+      record+="${record:+ }$line"
+    elif [ -n "$record" ]; then
+      printf '  %s\n' "$record" >&2
+      record=
+    fi
+  done < <(gt screen 2>&1; echo)
+  mkdir -p "$E2E_SCREENS"
+  shot="$E2E_SCREENS/$E2E_TEST-$(date +%H%M%S)-$$-$RANDOM.bmp"
+  if gt screenshot --out "$(e2e_winpath "$shot")" >/dev/null 2>&1; then
+    printf '%s: screenshot %s\n' "$E2E_TEST" "$shot" >&2
+  else
+    printf '%s: no screenshot could be taken\n' "$E2E_TEST" >&2
+  fi
+}
+
+# e2e_eventually SECONDS COMMAND...: reruns the command until it succeeds or the time is up (at most
+# 30 s); then shows the command's last output and the screen, and returns 1.
 e2e_eventually() {
-  local seconds=$1 deadline
+  local seconds=$1 deadline out
   shift
+  e2e_check_wait "$seconds"
   deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
+  until out=$("$@" 2>&1); do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      printf '%s: no success within %s s of: %s\n' "$E2E_TEST" "$seconds" "$*" >&2
+      [ -z "$out" ] || printf '  last output: %s\n' "$(e2e_show "$out")" >&2
+      e2e_report_screen "$*"
+      return 1
+    fi
     sleep 0.2
   done
 }
@@ -267,16 +307,21 @@ e2e_start_app() {
 e2e_wait_main_window() {
   local out
   out=$(gt wait-window --class "$E2E_MAIN_CLASS" --image pressapp.exe --visible --fail-on-msgbox \
-    --timeout "${1:-60000}") || e2e_fail "the main window of pressapp.exe did not appear"
+    --timeout "${1:-30000}") || e2e_fail "the main window of pressapp.exe did not appear"
   E2E_APP_HWND=$(e2e_field hwnd <<<"$out")
   E2E_APP_PID=$(e2e_field pid <<<"$out")
 }
 
 # e2e_wait_app_exit [SECONDS]: waits until the started program has ended; sets E2E_APP_EXIT.
 e2e_wait_app_exit() {
-  local deadline=$((SECONDS + ${1:-60}))
+  local seconds=${1:-30} deadline
+  e2e_check_wait "$seconds"
+  deadline=$((SECONDS + seconds))
   while kill -0 "$E2E_APP_JOB" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      e2e_report_screen "the end of the started program"
+      return 1
+    fi
     sleep 0.1
   done
   wait "$E2E_APP_JOB"
@@ -288,7 +333,7 @@ e2e_wait_app_exit() {
 # way fails the test.
 e2e_close_app() {
   gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main window"
-  gt wait-exit --pid "$E2E_APP_PID" --timeout 60000 --fail-on-msgbox >/dev/null ||
+  gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null ||
     e2e_fail "pressapp.exe did not end after its main window was closed"
   e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
 }

@@ -29,7 +29,8 @@ delete_page() {
 
 e2e_start_app "$(e2e_winpath "$E2E_TMP/three pages.tif")"
 e2e_wait_main_window
-e2e_eventually 30 test "$(child_field $IDD_PAGESBAR visible)" = 1 || e2e_fail "the pages bar did not show"
+pages_bar_shown() { test "$(child_field $IDD_PAGESBAR visible)" = 1; }
+e2e_eventually 30 pages_bar_shown || e2e_fail "the pages bar did not show"
 e2e_assert_eq "$(tabs)" "1 3 0" "three tabs, the first selected"
 
 gt send-command --hwnd "$E2E_APP_HWND" --id $ID_MULTIPAGE_TOOLS_NEXT --wait >/dev/null
@@ -48,7 +49,7 @@ gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main wi
 if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
   gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDNO >/dev/null
 fi
-gt wait-exit --pid "$E2E_APP_PID" --timeout 60000 --fail-on-msgbox >/dev/null ||
+gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null ||
   e2e_fail "pressapp.exe did not end after its main window was closed"
 e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
 

@@ -23,6 +23,22 @@ e2e_assert_match "$(e2e_field style <<<"$out")" '^0x1[0-9a-f]cf0000$' "style hol
 e2e_assert_eq "$(gt wait-idle --hwnd "$hwnd" --timeout 20000 | e2e_field pid)" "$pid" "wait-idle returns once the program waits for input"
 e2e_assert_fails "find-window of a missing class fails" gt find-window --class NoSuchClass
 e2e_assert_fails "wait-window times out" gt wait-window --class NoSuchClass --timeout 300
+out=$(gt wait-window --class NoSuchClass --timeout 300 2>&1)
+e2e_assert_match "$out" 'visible windows on the screen:.*class=GuitoolFixture title="Guitool fixture"' \
+  "a wait that runs out lists the windows it saw"
+out=$(gt wait-window --class NoSuchClass --timeout 30001 2>&1)
+e2e_assert_eq "$?" 2 "a wait over 30 s is refused"
+e2e_assert_match "$out" 'timeout 30001' "the refusal names the wait"
+out=$(gt screen)
+e2e_assert_match "$out" "class=GuitoolFixture"$'\n'"title=Guitool fixture" "screen lists the visible windows"
+out=$(e2e_eventually 1 gt find-window --class NoSuchClass 2>&1)
+e2e_assert_eq "$?" 1 "e2e_eventually gives up"
+e2e_assert_match "$out" 'no success within 1 s of: gt find-window --class NoSuchClass' "e2e_eventually names what it waited for"
+e2e_assert_match "$out" 'last output: .*no window matches' "e2e_eventually shows the last output"
+e2e_assert_match "$out" 'class=GuitoolFixture title=Guitool fixture' "e2e_eventually lists the windows it saw"
+shot=$(sed -n 's/^.*: screenshot //p' <<<"$out")
+e2e_assert_match "$(head -c 2 "$shot" 2>/dev/null)" '^BM$' "e2e_eventually keeps a screenshot"
+rm -f "$shot"
 
 # Icons: the caption shows icon 128 of the program file, not icon 129.
 e2e_assert_ok "window-icon finds icon 128 in the caption" gt window-icon --hwnd "$hwnd" --exe "$FIXTURE_WIN" --id 128

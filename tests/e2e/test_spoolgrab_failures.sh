@@ -22,7 +22,7 @@ sm profile-set Pressline EXEPATHLONG || e2e_fail "cannot remove EXEPATHLONG from
 e2e_assert_fails "EXEPATHLONG is missing" e2e_ini_get win.ini Pressline EXEPATHLONG
 spool_make_job
 spool_run "My Job"
-out=$(gt wait-msgbox --image spoolgrab.exe --timeout 60000) || e2e_fail "no error box from spoolgrab"
+out=$(gt wait-msgbox --image spoolgrab.exe --timeout 30000) || e2e_fail "no error box from spoolgrab"
 box=$(e2e_field hwnd <<<"$out")
 e2e_assert_eq "$(e2e_field text <<<"$out")" "Required version of Pressline not found on your computer." "error box text"
 e2e_assert_eq "$(e2e_field title <<<"$out")" "Pressline" "error box caption"
@@ -58,7 +58,7 @@ spool_assert_untouched
 spool_clean
 spool_make_job
 CUPS_SERVER=/nonexistent/cups.sock spool_run "My Job"
-out=$(gt wait-msgbox --image spoolgrab.exe --timeout 60000) || e2e_fail "no OpenPrinter box from spoolgrab"
+out=$(gt wait-msgbox --image spoolgrab.exe --timeout 30000) || e2e_fail "no OpenPrinter box from spoolgrab"
 box=$(e2e_field hwnd <<<"$out")
 e2e_assert_eq "$(e2e_field text <<<"$out")" "OpenPrinter() error!" "printer box text"
 e2e_assert_eq "$(e2e_field title <<<"$out")" "Pressline" "printer box caption"

@@ -12,12 +12,16 @@ e2e_make_program_folder
 e2e_reset_registry
 spool_setup
 
+# Polled: the job file and the page copies are gone.
+job_consumed() { test -z "$(spool_job_files)$(spool_page_files)"; }
+job_file_consumed() { test -z "$(spool_job_files)"; }
+
 # One job handed to the running program whose main window is $1.
 check_handover() {
   local main=$1 label=$2
-  e2e_eventually 60 spool_has_document "$main" "My Job"
+  e2e_eventually 30 spool_has_document "$main" "My Job"
   e2e_assert_eq "$(spool_document_titles "$main")" "My Job" "$label: one new document titled \"My Job\""
-  e2e_eventually 30 test -z "$(spool_job_files)$(spool_page_files)"
+  e2e_eventually 30 job_consumed
   e2e_assert_eq "$(spool_job_files)" "" "$label: the job file is consumed"
   e2e_assert_eq "$(spool_page_files)" "" "$label: the page copies are consumed"
   spool_assert_untouched
@@ -50,7 +54,7 @@ spool_clean
 spool_make_job
 spool_run
 spool_wait_exit
-e2e_eventually 30 test -z "$(spool_job_files)"
+e2e_eventually 30 job_file_consumed
 e2e_assert_eq "$(spool_job_files)" "" "no name: the job file is consumed"
 e2e_assert_eq "$(spool_page_files | tr '\n' ' ')" "~emf101.emf ~emf102.emf ~emf103.emf " "no name: the page copies stay"
 e2e_assert_eq "$(spool_document_titles "$E2E_APP_HWND")" "My Job" "no name: no further document"
@@ -65,7 +69,7 @@ e2e_assert_eq "$(e2e_ini_get win.ini Pressline EXEPATHLONG)" "$E2E_EXE_WIN" "EXE
 spool_clean
 spool_make_job
 spool_run "My Job"
-out=$(gt wait-window --class "$E2E_MAIN_CLASS" --image pressapp.exe --fail-on-msgbox --timeout 60000) ||
+out=$(gt wait-window --class "$E2E_MAIN_CLASS" --image pressapp.exe --fail-on-msgbox --timeout 30000) ||
   e2e_fail "spoolgrab did not start pressapp"
 main=$(e2e_field hwnd <<<"$out")
 pid=$(e2e_field pid <<<"$out")

@@ -8,7 +8,7 @@ e2e_make_program_folder --without pressapp.eng
 [ ! -e "$E2E_PROGDIR/pressapp.eng" ] || e2e_fail "pressapp.eng was copied"
 e2e_reset_registry
 e2e_start_app
-out=$(gt wait-msgbox --image pressapp.exe --timeout 60000) || e2e_fail "no message box from pressapp.exe"
+out=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || e2e_fail "no message box from pressapp.exe"
 e2e_assert_eq "$(e2e_field text <<<"$out")" "Can't load resource DLL" "the message"
 e2e_assert_eq "$(e2e_fields button <<<"$out" | sed 's/^[0-9]*://' | tr '\n' ' ')" "OK " "the box offers OK only"
 e2e_assert_fails "no main window while the box is shown" gt find-window --class "$E2E_MAIN_CLASS" --image pressapp.exe

@@ -21,6 +21,7 @@ const char kUsage[] =
     "usage: guitool <command> [options]\n"
     "windows (select by --hwnd H, or --class C [--title T | --title-contains T] [--pid P] [--image exe]):\n"
     "  find-window [--all] [--visible]      wait-window [--visible] [--timeout ms] [--fail-on-msgbox]\n"
+    "  screen   (the visible top-level windows)\n"
     "  wait-gone [--timeout ms] [--fail-on-msgbox]   wait-idle [--timeout ms]\n"
     "  window-icon [--exe FILE --id N]      get-text      list-children\n"
     "  wait-msgbox [--pid P | --image exe] [--timeout ms]\n"
@@ -38,6 +39,7 @@ const char kUsage[] =
     "clipboard and resources:\n"
     "  clipboard-formats    clipboard-get --format N|NAME [--out FILE]\n"
     "  format-registered NAME    format-forget NAME    res-icon --exe FILE --id N\n"
+    "every wait (--timeout) ends within 30000 ms and lists the windows on the screen when it runs out\n"
     "session:\n"
     "  hold-desktop [--timeout ms]   (keeps Wine's desktop process alive while it runs)\n";
 
@@ -142,6 +144,14 @@ std::vector<HWND> TopWindows(const WindowQuery& query) {
     for (HWND hwnd : all)
         if (query.Matches(hwnd, images)) found.push_back(hwnd);
     return found;
+}
+
+std::vector<HWND> VisibleTopWindows() {
+    std::vector<HWND> all, visible;
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
+    for (HWND hwnd : all)
+        if (IsWindowVisible(hwnd)) visible.push_back(hwnd);
+    return visible;
 }
 
 std::vector<HWND> Children(HWND parent) {
@@ -320,7 +330,11 @@ int CmdWaitIdle(const Args& args) {
     if (!process) return ErrorOut("OpenProcess " + std::to_string(pid) + ": " + LastErrorText(GetLastError()));
     DWORD result = WaitForInputIdle(process, args.TimeoutMs());
     CloseHandle(process);
-    if (result == WAIT_TIMEOUT) return Fail("process " + std::to_string(pid) + " did not become idle");
+    if (result == WAIT_TIMEOUT) {
+        ReportScreen();
+        return Fail("process " + std::to_string(pid) + " did not become idle within " +
+                    std::to_string(args.TimeoutMs()) + " ms");
+    }
     if (result != 0) return ErrorOut("WaitForInputIdle: " + LastErrorText(GetLastError()));
     PrintField("pid", static_cast<long long>(pid));
     return kOk;
@@ -751,6 +765,26 @@ int CmdMouseMove(const Args& args) { return SendMouse(args, WM_MOUSEMOVE, WM_MOU
 int CmdMouseRelease(const Args& args) { return SendMouse(args, WM_LBUTTONUP, WM_RBUTTONUP, false); }
 int CmdMouseDblClick(const Args& args) { return SendMouse(args, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, true); }
 
+// The visible top-level windows, one record each: what a script shows when its own wait ran out.
+int CmdScreen(const Args&) {
+    bool first = true;
+    for (HWND hwnd : VisibleTopWindows()) {
+        if (!first) std::printf("\n");
+        first = false;
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        PrintField("hwnd", Hex(reinterpret_cast<uintptr_t>(hwnd)));
+        // The caption as stored with the window: no message to a program that may be hung.
+        char caption[1024] = "";
+        GetWindowTextA(hwnd, caption, sizeof caption);
+        PrintField("class", ClassOf(hwnd));
+        PrintField("title", caption);
+        PrintField("image", ProcessImageName(pid));
+        PrintField("pid", static_cast<long long>(pid));
+    }
+    return kOk;
+}
+
 // Wine runs the desktop in a process of its own (explorer.exe /desktop), which ends soon after its
 // last client and is started again by the next one, inheriting that program's stderr. A test
 // runner that waits for the end of such a pipe then waits for the desktop process. A session keeps
@@ -784,7 +818,7 @@ const Command kCommands[] = {
     {"format-forget", CmdFormatForget}, {"res-icon", CmdResourceIcon},
     {"hold-desktop", CmdHoldDesktop},   {"mouse-press", CmdMousePress},
     {"mouse-move", CmdMouseMove},       {"mouse-release", CmdMouseRelease},
-    {"mouse-dblclick", CmdMouseDblClick},
+    {"mouse-dblclick", CmdMouseDblClick}, {"screen", CmdScreen},
 };
 
 }  // namespace
@@ -792,12 +826,9 @@ const Command kCommands[] = {
 // Lists the visible top-level windows on stderr (class, title, program): a wait that ran out says
 // what the screen showed instead, such as another program's window or an unexpected dialog.
 void ReportScreen() {
-    std::vector<HWND> all;
-    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
     std::map<DWORD, std::string> images;
     std::fprintf(stderr, "visible windows on the screen:\n");
-    for (HWND hwnd : all) {
-        if (!IsWindowVisible(hwnd)) continue;
+    for (HWND hwnd : VisibleTopWindows()) {
         DWORD pid = 0;
         GetWindowThreadProcessId(hwnd, &pid);
         auto it = images.find(pid);
@@ -989,6 +1020,12 @@ int main(int argc, char** argv) {
         if (name != command.name) continue;
         Args args(argc, argv, 2, kFlags);
         if (!args.Error().empty()) return ErrorOut(args.Error());
+        // A wait that runs out says what the screen showed, within seconds: never at the test's
+        // own timeout minutes later. Only the session's desktop holder runs for longer.
+        long long timeout = args.GetNumberOr("timeout", 0);
+        if (name != "hold-desktop" && (timeout < 0 || timeout > static_cast<long long>(kMaxWaitMs)))
+            return ErrorOut("--timeout " + args.Get("timeout") + " is outside the 0 to " + std::to_string(kMaxWaitMs) +
+                            " ms any wait may take");
         int rc = command.run(args);
         std::fflush(stdout);
         return rc;

@@ -19,6 +19,9 @@ namespace guitool {
 
 enum ExitCode { kOk = 0, kCheckFailed = 1, kError = 2 };
 
+// The longest --timeout a wait takes.
+const unsigned long kMaxWaitMs = 30000;
+
 // Options of one subcommand: "--name value" pairs, bare flags and positional words.
 // Everything after "--" stays positional (the command line of `run`).
 class Args {
