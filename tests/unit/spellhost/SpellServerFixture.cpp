@@ -41,6 +41,26 @@ HWND FindOwnDialog(const std::wstring* caption) {
   return context.found;
 }
 
+std::string Utf8(const std::wstring& text) {
+  int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(size > 0 ? size : 0, '\0');
+  if (size > 0)
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], size, nullptr, nullptr);
+  return out;
+}
+
+// Ends a dialog of the test thread from the helper: the buttons a dialog or a message box may
+// have, then the window's close; the first that takes ends it.
+void ForceClose(HWND dialog) {
+  const int buttons[] = {IDCANCEL, IDNO, IDOK, IDABORT};
+  for (int id : buttons) {
+    if (!IsWindow(dialog)) return;
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    for (int i = 0; i < 25 && IsWindow(dialog) && IsWindowVisible(dialog); ++i) Sleep(20);
+  }
+  if (IsWindow(dialog) && IsWindowVisible(dialog)) PostMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
 }  // namespace
 
 HWND WaitOwnedDialog(HWND owner) {
@@ -152,38 +172,72 @@ bool SelectListItem(HWND dialog, int listId, const std::wstring& text) {
   return true;
 }
 
-DialogAnswerer::DialogAnswerer(std::wstring caption, std::function<void(HWND)> action)
-    : m_thread([this, caption, action] {
-        // Up to 30 s: a dialog that never comes lets the call under test return without it.
-        for (int i = 0; i < 1500 && !m_stop; ++i) {
-          HWND dialog = FindOwnDialog(&caption);
-          if (dialog) {
-            m_found = true;
-            action(dialog);
-            return;
-          }
-          Sleep(20);
-        }
-      }) {}
+DialogAnswerer::DialogAnswerer(std::wstring caption, std::function<void(HWND)> action, DWORD patienceMs)
+    : m_thread([this, caption, action, patienceMs] { Run(caption, action, patienceMs); }) {}
 
-DialogAnswerer::~DialogAnswerer() {
-  m_stop = true;
-  if (m_thread.joinable()) m_thread.join();
+void DialogAnswerer::Run(const std::wstring& caption, const std::function<void(HWND)>& action, DWORD patienceMs) {
+  std::string failure;
+  HWND dialog = nullptr;
+  for (DWORD start = GetTickCount(); !m_stop && !(dialog = FindOwnDialog(&caption)); Sleep(20)) {
+    if (GetTickCount() - start >= patienceMs) {
+      failure = "no dialog \"" + Utf8(caption) + "\" within " + std::to_string(patienceMs) + " ms";
+      break;
+    }
+  }
+  if (dialog) {
+    m_found = true;
+    action(dialog);
+    for (DWORD start = GetTickCount(); !m_stop && IsWindow(dialog) && IsWindowVisible(dialog); Sleep(20)) {
+      if (GetTickCount() - start >= patienceMs) {
+        failure = "dialog \"" + Utf8(caption) + "\" still open " + std::to_string(patienceMs) + " ms after its answer";
+        break;
+      }
+    }
+  }
+  if (failure.empty()) return;
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_failure = failure + "; on the screen:\n" + ScreenText();
+  }
+  // Until the call under test has returned, no dialog of this process may hold it.
+  while (!m_stop) {
+    if (HWND open = FindOwnDialog(nullptr)) ForceClose(open);
+    Sleep(20);
+  }
 }
 
+DialogAnswerer::~DialogAnswerer() { Join(); }
+
 bool DialogAnswerer::Join() {
+  m_stop = true;
   if (m_thread.joinable()) m_thread.join();
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (!m_failure.empty()) {
+    ADD_FAILURE() << m_failure;
+    m_failure.clear();
+  }
   return m_found;
 }
 
-DialogGuard::DialogGuard()
-    : m_thread([this] {
+DialogGuard::DialogGuard(DWORD patienceMs)
+    : m_thread([this, patienceMs] {
         while (!m_stop) {
           HWND dialog = FindOwnDialog(nullptr);
           if (dialog) {
             ++m_seen;
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            while (!m_stop && IsWindow(dialog)) Sleep(20);
+            for (DWORD start = GetTickCount(); !m_stop && IsWindow(dialog) && IsWindowVisible(dialog); Sleep(20)) {
+              if (GetTickCount() - start >= patienceMs) {
+                std::string seen = "dialog \"" + Utf8(WindowText(dialog)) + "\" still open " +
+                                   std::to_string(patienceMs) + " ms after its cancel; on the screen:\n" + ScreenText();
+                {
+                  std::lock_guard<std::mutex> hold(m_lock);
+                  if (m_failure.empty()) m_failure = seen;
+                }
+                ForceClose(dialog);
+                break;
+              }
+            }
           }
           Sleep(20);
         }
@@ -192,6 +246,29 @@ DialogGuard::DialogGuard()
 DialogGuard::~DialogGuard() {
   m_stop = true;
   if (m_thread.joinable()) m_thread.join();
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (!m_failure.empty()) ADD_FAILURE() << m_failure;
+}
+
+std::string ScreenText() {
+  struct Collect {
+    static BOOL CALLBACK Add(HWND window, LPARAM param) {
+      if (IsWindowVisible(window)) {
+        wchar_t cls[64] = {};
+        GetClassNameW(window, cls, 64);
+        wchar_t title[256] = {};
+        GetWindowTextW(window, title, 256);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        *reinterpret_cast<std::string*>(param) +=
+            "  " + Utf8(cls) + " \"" + Utf8(title) + "\" (process " + std::to_string(pid) + ")\n";
+      }
+      return TRUE;
+    }
+  };
+  std::string text;
+  EnumWindows(Collect::Add, reinterpret_cast<LPARAM>(&text));
+  return text;
 }
 
 void SpellServerTest::SetUpTestSuite() {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -41,31 +42,48 @@ class TempFolder {
 
 // Waits for a dialog of this process with the caption, then runs the action on it (on the
 // helper thread: the action reads with SendMessage and presses buttons with PostMessage).
+// No wait outlasts `patienceMs`: when the call under test is still held by a dialog that does
+// not come, or by one that stays open after the action, the test fails with the windows on the
+// screen, and every dialog of this process is closed so that the call returns.
 class DialogAnswerer {
  public:
-  DialogAnswerer(std::wstring caption, std::function<void(HWND)> action);
+  static constexpr DWORD kPatienceMs = 15000;
+
+  DialogAnswerer(std::wstring caption, std::function<void(HWND)> action, DWORD patienceMs = kPatienceMs);
   ~DialogAnswerer();
-  // Waits for the helper to finish; true when it found the dialog.
+  // Call once the call under test has returned: stops the helper and reports a wait that ran
+  // out. True when the dialog was found.
   bool Join();
 
  private:
-  std::thread m_thread;
+  void Run(const std::wstring& caption, const std::function<void(HWND)>& action, DWORD patienceMs);
+
+  std::mutex m_lock;
+  std::string m_failure;
   std::atomic<bool> m_found{false};
   std::atomic<bool> m_stop{false};
+  std::thread m_thread;
 };
 
-// Any dialog of this process, of any caption, is cancelled and counted.
+// Any dialog of this process, of any caption, is cancelled and counted; one that the cancel
+// does not close within `patienceMs` fails the test with the windows on the screen and is
+// closed by force.
 class DialogGuard {
  public:
-  DialogGuard();
+  explicit DialogGuard(DWORD patienceMs = DialogAnswerer::kPatienceMs);
   ~DialogGuard();
   int Seen() const { return m_seen; }
 
  private:
-  std::thread m_thread;
+  std::mutex m_lock;
+  std::string m_failure;
   std::atomic<int> m_seen{0};
   std::atomic<bool> m_stop{false};
+  std::thread m_thread;  // last: it starts with the members above in place
 };
+
+// The visible top-level windows, one "class "title" (process id)" a line, for a failure message.
+std::string ScreenText();
 
 // Polls up to 30 s for a visible dialog (a message box too) owned by the window.
 HWND WaitOwnedDialog(HWND owner);
