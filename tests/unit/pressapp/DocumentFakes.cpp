@@ -1,4 +1,6 @@
 #include "DocumentFakes.h"
+#include <gtest/gtest.h>
+#include "DialogScript.h"
 #include <vector>
 
 int FakeObject::s_live = 0;
@@ -20,25 +22,59 @@ BOOL CALLBACK FindBox(HWND window, LPARAM param)
 
 }  // namespace
 
-BoxWatcher::BoxWatcher(int answer)
+BoxWatcher::BoxWatcher(int answer, DWORD patienceMs)
 {
     DWORD thread = ::GetCurrentThreadId();
-    m_thread = std::thread([this, thread, answer] {
-        // Polls until a box shows or the call under test has returned.
-        while (!m_stop) {
-            HWND box = nullptr;
-            ::EnumThreadWindows(thread, FindBox, (LPARAM)&box);
-            if (box) {
-                char text[512] = "";
-                ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-                m_text = text;
-                m_seen = true;
-                ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), (LPARAM)::GetDlgItem(box, answer));
-                return;
+    m_thread = std::thread([this, thread, answer, patienceMs] { Watch(thread, answer, patienceMs); });
+}
+
+void BoxWatcher::Watch(DWORD thread, int answer, DWORD patienceMs)
+{
+    HWND answered = nullptr;
+    DWORD answeredAt = 0;
+    // Polls until the call under test has returned.
+    while (!m_stop) {
+        if (answered && ::IsWindow(answered) && ::IsWindowVisible(answered)) {
+            if (::GetTickCount() - answeredAt >= patienceMs) {
+                std::string seen = "box \"" + m_text + "\" still open " + std::to_string(patienceMs) +
+                                   " ms after the answer " + std::to_string(answer) + "; on the screen:\n" +
+                                   DialogScript::Screen();
+                {
+                    std::lock_guard<std::mutex> hold(m_lock);
+                    if (m_failure.empty())
+                        m_failure = seen;
+                }
+                DialogScript::ForceClose(answered, 2000);
+                answered = nullptr;
             }
             ::Sleep(10);
+            continue;
         }
-    });
+        HWND box = nullptr;
+        ::EnumThreadWindows(thread, FindBox, (LPARAM)&box);
+        if (!box) {
+            ::Sleep(10);
+            continue;
+        }
+        char text[512] = "";
+        ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        if (!m_seen) {
+            m_text = text;
+            m_seen = true;
+            answered = box;
+            answeredAt = ::GetTickCount();
+            ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), (LPARAM)::GetDlgItem(box, answer));
+            continue;
+        }
+        std::string seen = "a second box \"" + std::string(text) + "\" after \"" + m_text + "\"; on the screen:\n" +
+                           DialogScript::Screen();
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (m_failure.empty())
+                m_failure = seen;
+        }
+        DialogScript::ForceClose(box, 2000);
+    }
 }
 
 BoxWatcher::~BoxWatcher()
@@ -51,6 +87,11 @@ std::string BoxWatcher::Stop()
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_failure.empty()) {
+        ADD_FAILURE() << m_failure;
+        m_failure.clear();
+    }
     return m_seen ? m_text : std::string();
 }
 

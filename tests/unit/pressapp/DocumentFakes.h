@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include "LeafmarkDoc.h"
@@ -97,18 +98,24 @@ public:
 };
 
 // Watches for one message box of this thread while a call runs, records its text and
-// answers with the button `answer` (OK unless given).
+// answers with the button `answer` (OK unless given). It never leaves the call waiting: a box
+// still open `patienceMs` after the answer, and any further box, fail the test with what the
+// screen showed and are closed by force.
 class BoxWatcher {
 public:
-    explicit BoxWatcher(int answer = IDOK);
+    explicit BoxWatcher(int answer = IDOK, DWORD patienceMs = 10000);
     ~BoxWatcher();
     // Stops watching; the text of the box seen, or "" when none appeared.
     std::string Stop();
 
 private:
+    void Watch(DWORD thread, int answer, DWORD patienceMs);
+
     std::atomic<bool> m_stop{false};
     std::string m_text;
     bool m_seen = false;
+    std::mutex m_lock;
+    std::string m_failure;
     std::thread m_thread;
 };
 
