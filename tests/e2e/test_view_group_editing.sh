@@ -47,7 +47,7 @@ quit_app() {
   if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
     gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDNO >/dev/null
   fi
-  gt wait-exit --pid "$E2E_APP_PID" --timeout 60000 --fail-on-msgbox >/dev/null ||
+  gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null ||
     e2e_fail "pressapp.exe did not end"
   e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
 }
