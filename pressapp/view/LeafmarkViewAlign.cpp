@@ -92,23 +92,25 @@ bool CLeafmarkView::CompareVert(const SPACEITEM& a, const SPACEITEM& b)
 
 std::vector<int> CLeafmarkView::SpacedStarts(const std::vector<std::pair<int, int>>& spans, int extent)
 {
-    std::vector<int> starts;
-    for (const auto& span : spans)
-        starts.push_back(span.first);
-    size_t count = spans.size();
-    if (count < 3)
+    DEF_TRY("CLeafmarkView::SpacedStarts")
+        std::vector<int> starts;
+        for (const auto& span : spans)
+            starts.push_back(span.first);
+        size_t count = spans.size();
+        if (count < 3)
+            return starts;
+        // Summed in 64 bits: many wide objects would overflow an int.
+        long long total = 0;
+        for (const auto& span : spans)
+            total += std::llabs((long long)span.second - span.first);
+        long long gap = ((long long)extent - total) / (long long)(count - 1);
+        long long at = spans[0].second + gap;
+        for (size_t i = 1; i + 1 < count; ++i) {
+            starts[i] = (int)at;
+            at += std::llabs((long long)spans[i].second - spans[i].first) + gap;
+        }
         return starts;
-    // Summed in 64 bits: many wide objects would overflow an int.
-    long long total = 0;
-    for (const auto& span : spans)
-        total += std::llabs((long long)span.second - span.first);
-    long long gap = ((long long)extent - total) / (long long)(count - 1);
-    long long at = spans[0].second + gap;
-    for (size_t i = 1; i + 1 < count; ++i) {
-        starts[i] = (int)at;
-        at += std::llabs((long long)spans[i].second - spans[i].first) + gap;
-    }
-    return starts;
+    DEF_CATCH(std::vector<int>())
 }
 
 void CLeafmarkView::DoSpaceHorz()
@@ -123,6 +125,8 @@ void CLeafmarkView::DoSpaceHorz()
         for (const SPACEITEM& item : items)
             spans.emplace_back(item.rect.left, item.rect.right);
         std::vector<int> starts = SpacedStarts(spans, frame.Width());
+        if (starts.size() != items.size())
+            return;
         for (size_t i = 1; i + 1 < items.size(); ++i)
             items[i].pObject->AlignLeftTo(starts[i]);
     DEF_CATCH_VOID
@@ -140,6 +144,8 @@ void CLeafmarkView::DoSpaceVert()
         for (const SPACEITEM& item : items)
             spans.emplace_back(item.rect.top, item.rect.bottom);
         std::vector<int> starts = SpacedStarts(spans, frame.Height());
+        if (starts.size() != items.size())
+            return;
         for (size_t i = 1; i + 1 < items.size(); ++i)
             items[i].pObject->AlignTopTo(starts[i]);
     DEF_CATCH_VOID
