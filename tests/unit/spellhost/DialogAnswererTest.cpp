@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <thread>
+
 #include "SpellServerFixture.h"
 
 TEST(DialogAnswererTest, AWaitThatRunsOutFailsWithTheScreenAndClosesTheDialog) {
@@ -20,12 +22,15 @@ TEST(DialogAnswererTest, AWaitThatRunsOutFailsWithTheScreenAndClosesTheDialog) {
   for (const auto& c : cases) {
     ::testing::TestPartResultArray failures;
     bool found = false;
+    // The box is up before the answerer starts, so its 300 ms do not include the box's start.
+    std::thread box([&] { MessageBoxW(nullptr, L"Left open", c.shown, MB_OK); });
+    for (int i = 0; i < 1000 && !IsWindowVisible(FindWindowW(L"#32770", c.shown)); ++i) Sleep(10);
     {
       ::testing::ScopedFakeTestPartResultReporter reporter(
           ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
       // The answer leaves the box as it is.
       DialogAnswerer answer(c.awaited, [](HWND) {}, 300);
-      MessageBoxW(nullptr, L"Left open", c.shown, MB_OK);
+      box.join();
       found = answer.Join();
     }
     EXPECT_EQ(found, std::wstring(c.awaited) == c.shown) << c.failure;
