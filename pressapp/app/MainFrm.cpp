@@ -250,7 +250,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         if (!app->GetProfileData("Settings", "PDFOptions2", &m_PDFOptions2, sizeof m_PDFOptions2, HKEY_CURRENT_USER))
             SetDefaultPDFOptions2(m_PDFOptions2);
 
-        if (!CreateBars() || !DockBars() || !RestoreBarLayout()) return -1;
+        m_bHoldLayout = TRUE;
+        BOOL placed = CreateBars();
+        placed = placed && DockBars();
+        placed = placed && RestoreBarLayout();
+        m_bHoldLayout = FALSE;
+        if (!placed) return -1;
+        RecalcLayout();
 
         CString title("Pressline 1.10");
         SetTitle(title);
@@ -288,6 +294,13 @@ void CMainFrame::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CMainFrame::OnInitMenu(CMenu* pMenu) { CMDIFrameWnd::OnInitMenu(pMenu); }
+
+void CMainFrame::RecalcLayout(BOOL bNotify) {
+    DEF_TRY("CMainFrame::RecalcLayout")
+        if (m_bHoldLayout) return;
+        CMDIFrameWnd::RecalcLayout(bNotify);
+    DEF_CATCH_VOID
+}
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // A running scan owns the session: the window stays.

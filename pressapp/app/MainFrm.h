@@ -183,6 +183,7 @@ public:
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
     CControlBar* GetBarForCommand(UINT viewCommand);
     BOOL IsScanBusy() const { return m_bScanBusy; }
+    void RecalcLayout(BOOL bNotify = TRUE) override;
     void SetScanBusy(BOOL busy) { m_bScanBusy = busy; }
 
 protected:
@@ -288,4 +289,7 @@ private:
     // TRUE only while OnCreate pushes the first style right after the text style bar filled its
     // face list: that list is kept rather than filled a second time.
     BOOL m_bFaceListFresh = FALSE;
+    // TRUE while OnCreate docks and restores the bars one by one: the layout is made once, when
+    // every bar is in its place.
+    BOOL m_bHoldLayout = FALSE;
 };

@@ -126,18 +126,23 @@ BOOL CMainFrame::RestoreBarLayout() {
     DEF_CATCH(FALSE)
 }
 
+// Beside pLeftOf in its row, right after it. The place comes from the side's rows, not from
+// the windows' rectangles, so no layout is needed first.
 void CMainFrame::DockControlBarLeftOf(CControlBar* pBar, CControlBar* pLeftOf) {
     DEF_TRY("CMainFrame::DockControlBarLeftOf")
-        RecalcLayout(TRUE);
-        CRect rect;
-        pLeftOf->GetWindowRect(&rect);
-        rect.OffsetRect(1, 0);
-        DWORD style = pLeftOf->GetDockStyle();
-        UINT side = (style & CBRS_ALIGN_TOP) ? AFX_IDW_DOCKBAR_TOP
-                    : (style & CBRS_ALIGN_BOTTOM) ? AFX_IDW_DOCKBAR_BOTTOM
-                    : (style & CBRS_ALIGN_LEFT) ? AFX_IDW_DOCKBAR_LEFT
-                                                 : AFX_IDW_DOCKBAR_RIGHT;
-        DockControlBar(pBar, side, &rect);
+        if (!pBar || !pLeftOf) return;
+        CDockBar* dock = pLeftOf->GetDockBar();
+        int row = 0, place = 0;
+        DWORD side = dock ? dock->GetBarStyle() & CBRS_ALIGN_ANY : 0;
+        DWORD allowed = pBar->GetDockStyle();
+        if (!dock || !dock->FindBar(pLeftOf, row, place)) {
+            DockControlBar(pBar);
+            return;
+        }
+        // A side the bar does not allow keeps it where it is.
+        if (allowed && !(allowed & side)) return;
+        dock->DockAt(pBar, row, place + 1);
+        RecalcLayout();
     DEF_CATCH_VOID
 }
 
