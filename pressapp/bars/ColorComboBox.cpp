@@ -44,17 +44,26 @@ BOOL FillPictureCombo(CComboBoxEx& combo, CImageList& images, CSize size, const 
                       const std::function<void(CDC& dc, int index)>& paint) {
     // 16-bit pictures, no room kept and no growth step: exactly one per entry.
     if (!images.Create(size.cx, size.cy, ILC_COLOR16, 0, 0)) return FALSE;
-    CDC dc;
-    if (!dc.CreateCompatibleDC(nullptr)) return FALSE;
-    int planes = dc.GetDeviceCaps(PLANES);
-    int bits = dc.GetDeviceCaps(BITSPIXEL);
-    for (int i = 0; i < (int)texts.size(); ++i) {
-        CBitmap bitmap;
-        if (!bitmap.CreateBitmap(size.cx, size.cy, (UINT)planes, (UINT)bits, nullptr)) return FALSE;
-        CBitmap* old = dc.SelectObject(&bitmap);
-        paint(dc, i);
+    int count = (int)texts.size();
+    if (count > 0) {
+        CDC dc;
+        if (!dc.CreateCompatibleDC(nullptr)) return FALSE;
+        int planes = dc.GetDeviceCaps(PLANES);
+        int bits = dc.GetDeviceCaps(BITSPIXEL);
+        // All pictures side by side in one bitmap, added in one go: the image list cuts it into
+        // pictures of `size`. Each is painted at its own origin and clipped to its own cell.
+        CBitmap strip;
+        if (!strip.CreateBitmap(size.cx * count, size.cy, (UINT)planes, (UINT)bits, nullptr)) return FALSE;
+        CBitmap* old = dc.SelectObject(&strip);
+        for (int i = 0; i < count; ++i) {
+            dc.SetViewportOrg(size.cx * i, 0);
+            dc.IntersectClipRect(0, 0, size.cx, size.cy);
+            paint(dc, i);
+            dc.SelectClipRgn(nullptr);
+        }
+        dc.SetViewportOrg(0, 0);
         dc.SelectObject(old);
-        if (images.Add(&bitmap, (CBitmap*)nullptr) < 0) return FALSE;
+        if (images.Add(&strip, (CBitmap*)nullptr) < 0 || images.GetImageCount() != count) return FALSE;
     }
     combo.SetImageList(&images);
     for (int i = 0; i < (int)texts.size(); ++i) {

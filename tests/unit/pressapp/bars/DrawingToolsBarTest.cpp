@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include "BarTestFixture.h"
 #include "ColorComboBox.h"
 #include "ComboLineWidth.h"
@@ -156,6 +157,48 @@ TEST_F(DrawingToolsBarTest, SampleLinesHaveTheirPenWidths) {
         int black = 0;
         for (int y = 0; y < 10; ++y) black += ::GetPixel(dc.m_hDC, 12, y) == RGB(0, 0, 0);
         EXPECT_EQ(CComboLineWidth::SamplePenWidth(DrawBar().m_ComboLineWidth.GetWidthAt(i)), black) << i;
+    }
+    dc.SelectObject(old);
+}
+
+// Each picture is its own: a colour's swatch is a black frame around that colour, and a sample
+// line leaves the rows above and below it white, whatever picture lies beside it in the list.
+TEST_F(DrawingToolsBarTest, EveryPictureShowsOnlyItsOwnSwatchOrLine) {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(25, 10, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    // Sixteen-bit pictures keep five bits of each channel.
+    auto similar = [](COLORREF a, COLORREF b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs((int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF)) > 8) return false;
+        return true;
+    };
+    for (CColorComboBox* combo : {&DrawBar().m_ComboLineColor, &TextBar().m_ComboTextColor}) {
+        CImageList& swatches = combo->GetSwatches();
+        for (int i = 0; i < 16; ++i) {
+            dc.FillSolidRect(0, 0, 25, 10, RGB(1, 2, 3));
+            swatches.Draw(&dc, i, CPoint(0, 0), ILD_NORMAL);
+            for (CPoint frame : {CPoint(0, 0), CPoint(9, 0), CPoint(0, 9), CPoint(9, 9), CPoint(5, 0), CPoint(9, 5)})
+                EXPECT_EQ(RGB(0, 0, 0), ::GetPixel(dc.m_hDC, frame.x, frame.y)) << kColorNames[i];
+            for (CPoint inside : {CPoint(1, 1), CPoint(5, 5), CPoint(8, 8)})
+                EXPECT_TRUE(similar(kColors[i], ::GetPixel(dc.m_hDC, inside.x, inside.y))) << kColorNames[i];
+        }
+    }
+    for (CComboLineWidth* combo : {&DrawBar().m_ComboLineWidth, &TextBar().m_ComboLineWidth}) {
+        CImageList* samples = combo->GetImageList();
+        ASSERT_NE(nullptr, samples);
+        for (int i = 0; i < samples->GetImageCount(); ++i) {
+            dc.FillSolidRect(0, 0, 25, 10, RGB(1, 2, 3));
+            samples->Draw(&dc, i, CPoint(0, 0), ILD_NORMAL);
+            for (int x = 0; x < 25; ++x)
+                for (int y : {0, 9}) EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(dc.m_hDC, x, y)) << i << " " << x;
+            // The one-pixel line stops short of the last column; no wider neighbour's end reaches in.
+            if (i == 0) {
+                EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(dc.m_hDC, 24, 5));
+            }
+        }
     }
     dc.SelectObject(old);
 }
