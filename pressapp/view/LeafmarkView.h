@@ -163,6 +163,12 @@ public:
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
+    // --- Keys: characters go to the active object, and so do End, Home and the arrows (and
+    // Delete for a text) as virtual keys -------------------------------------------------
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnKillFocus(CWnd* pNewWnd);
     // The parts of the object modes: text, check mark, text field and the shapes.
     void OnLButtonDownObject(UINT nFlags, CPoint point);
     void OnMouseMoveObject(UINT nFlags, CPoint point);
@@ -188,6 +194,10 @@ public:
     CTranspBaseClass* CreateTextBoxDefault(const char* text, CPoint point, BOOL bActivate);
     CTranspBaseClass* CreateTextBox(const char* text, CPoint point, BOOL bActivate);
     CTranspBaseClass* CreateTextBox(HGLOBAL hData, CPoint point, BOOL bActivate);
+    // The text-field tool's field at the point in the main frame's style (no text is taken),
+    // and a field from its transfer block.
+    CTranspBaseClass* CreateTextFieldDefault(const char* text, CPoint point, BOOL bActivate);
+    CTranspBaseClass* CreateTextField1(HGLOBAL hData, CPoint point, BOOL bActivate);
     CTranspBaseClass* CreateRectangle(const CRect& rect, BOOL bActivate);
     CTranspBaseClass* CreateRectangle2(HGLOBAL hData, CPoint point, BOOL bActivate);
     CTranspBaseClass* CreateEllipse(const CRect& rect, BOOL bActivate);

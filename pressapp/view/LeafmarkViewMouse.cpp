@@ -132,6 +132,9 @@ void CLeafmarkView::OnLButtonDownObject(UINT nFlags, CPoint point)
         case MODE_CHECK_MARK:
             CreateCheckMark(at, TRUE);
             break;
+        case MODE_TEXT_FIELD:
+            CreateTextFieldDefault(nullptr, at, TRUE);
+            break;
         case MODE_RECTANGLE:
             m_DrawRect.SetPenWidth(1);
             m_DrawRect.MouseDown(this, at);
