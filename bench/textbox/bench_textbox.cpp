@@ -1,8 +1,10 @@
 // Text box typing benchmark: a text box of 2,000 characters (20 lines of 100) on an A4 page at
-// 300 dpi, shown at 1:1 in a 1280 x 1024 window. One run types a character at the end of the
-// tenth line (OnChar, then the view paints what it invalidated) and takes it out again with
-// Backspace; the peer draws that line once with a plain DrawText into the same window. Prints
-// the medians and their ratio.
+// 300 dpi, shown at 1:1 in a 1280 x 1024 window. One run types a character in the tenth line
+// (OnChar, then the view paints what it invalidated) and takes it out again with Backspace; the
+// peer draws that line once with a plain DrawText into the same window. Prints the medians and
+// their ratio. The lines are wider than the window: the character goes in at column 30, where
+// the window shows it (at the line's end it would land outside the window, and the repaint
+// would draw nothing).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -109,7 +111,7 @@ int main(int argc, char** argv)
     box->SetTextStyle(style, FALSE);
     doc->GetObjectsList(0)->AddTail(box);
     box->SetFocused(TRUE);
-    box->SetCaret({100, 9});
+    box->SetCaret({30, 9});
     view->UpdateWindow();
     ::UpdateWindow(view->GetSafeHwnd());
 

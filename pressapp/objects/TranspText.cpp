@@ -246,6 +246,68 @@ CSize CTranspText::GetStringSize(const char* text)
     DEF_CATCH(CSize(0, 0))
 }
 
+BOOL CTranspText::MeasureViewLines(int& widest, int& lh)
+{
+    widest = lh = 0;
+    DEF_TRY("CTranspText::MeasureViewLines")
+        LOGFONTA lf = m_TextStyle.logFont;
+        lf.lfHeight = (LONG)(lf.lfHeight * GetFontScaleFactor(m_pView));
+        m_ViewWidths.UseFont(lf);
+        const BOOL stepped = IsStepped();
+        int step = 0;
+        if (stepped) {
+            POINT s = {m_TextStyle.charStep, m_TextStyle.charStep};
+            UnitToPage(&s);
+            PageToView(&s);
+            step = s.x;
+        }
+        // The font and the screen context are made only when something has to be measured.
+        HWND view = GetViewHwnd();
+        HDC dc = nullptr;
+        CFont font;
+        HGDIOBJ oldFont = nullptr;
+        BOOL failed = FALSE;
+        auto extent = [&](const char* text) {
+            SIZE size = {0, 0};
+            if (!dc && !failed) {
+                if (font.CreatePointFontIndirect(&lf, nullptr) && (dc = ::GetDC(view)) != nullptr)
+                    oldFont = ::SelectObject(dc, (HFONT)font);
+                else
+                    failed = TRUE;
+            }
+            if (dc)
+                ::GetTextExtentPoint32A(dc, text, (int)std::strlen(text), &size);
+            return size;
+        };
+        if (!m_ViewWidths.FindHeight(lh)) {
+            lh = extent(kMarker).cy;
+            if (!failed)
+                m_ViewWidths.StoreHeight(lh);
+        }
+        for (size_t i = 0; i < m_Lines.size() && !failed; ++i) {
+            const CString& text = m_Lines[i];
+            int w = 0;
+            if (text.IsEmpty())
+                w = 0;
+            else if (stepped)
+                w = step * GetCharCount(text);
+            else if (!m_ViewWidths.Find(i, text, w)) {
+                w = extent(text).cx;
+                if (!failed)
+                    m_ViewWidths.Store(i, text, w);
+            }
+            widest = std::max(widest, w);
+        }
+        if (dc) {
+            ::SelectObject(dc, oldFont);
+            ::ReleaseDC(view, dc);
+        }
+        if (failed)
+            widest = lh = 0;
+        return !failed;
+    DEF_CATCH(FALSE)
+}
+
 void CTranspText::GetTextRect(RECT* pRect)
 {
     DEF_TRY("CTranspText::GetTextRect")
@@ -255,10 +317,8 @@ void CTranspText::GetTextRect(RECT* pRect)
         const int n = (int)m_Lines.size();
         if (n == 0)
             return;
-        int w = 0;
-        for (const CString& line : m_Lines)
-            w = std::max(w, (int)GetStringSize(line).cx);
-        const int lh = GetStringSize(m_Lines.back()).cy;
+        int w = 0, lh = 0;
+        MeasureViewLines(w, lh);
         POINT p = m_ptAnchor;
         UnitToPage(&p);
         PageToClient(&p);

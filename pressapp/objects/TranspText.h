@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <vector>
 #include "TextStyle.h"
+#include "TextWidthCache.h"
 #include "TranspBaseClass.h"
 
 // The layout of one line, made afresh at every drawing: its extent along the reading
@@ -287,6 +288,19 @@ private:
     void BackspaceKey();
     void EnterKey();
     void TypeChar(unsigned char ch);
+
+    // The widest line and the line height on the view as GetStringSize gives them; FALSE when
+    // the font or the screen context cannot be had (both 0 then).
+    BOOL MeasureViewLines(int& widest, int& lh);
+    // After a key: invalidates only what a change of one line moved (the line, and the frame's
+    // right edge when the widest line changed), else the old and the new repaint rectangles.
+    // `old` and `oldText` are the repaint and text rectangles before the key; `bWide` tells
+    // that more than the caret line may have changed.
+    void RepaintAfterKey(const CRect& old, const CRect& oldText, int nLinesBefore, POINT caretBefore, BOOL bWide);
+
+    // The lines' widths as last measured on the view and as last laid out for drawing.
+    CTextWidthCache m_ViewWidths;
+    CTextWidthCache m_LayoutWidths;
 
     void DrawLinesAndSelection(CDC* pDC, const TEXTLAYOUT& layout);
     void DrawCaret(const TEXTLAYOUT& layout, UINT options, int* pCaret, CDC* pDC);

@@ -149,11 +149,28 @@ void CTranspText::LayoutOnView(CDC* pDC, TEXTLAYOUT& layout)
     layout.step = ViewStep();
     layout.start = FirstLineStart(Orientation(), a, layout.lh);
     layout.lines.clear();
-    for (const CString& text : m_Lines) {
+    // The widths are kept per font: the context's font names it.
+    LOGFONTA font = {};
+    HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_FONT);
+    const BOOL cached = selected && ::GetObjectA(selected, sizeof font, &font) == (int)sizeof font;
+    if (cached)
+        m_LayoutWidths.UseFont(font);
+    for (size_t i = 0; i < m_Lines.size(); ++i) {
+        const CString& text = m_Lines[i];
         LINEINFO line = {};
         line.count = GetCharCount(text);
         line.height = layout.lh;
-        line.width = IsStepped() ? layout.step * line.count : ExtentOf(dc, text);
+        if (IsStepped()) {
+            line.width = layout.step * line.count;
+        } else {
+            int width = 0;
+            if (!cached || !m_LayoutWidths.Find(i, text, width)) {
+                width = ExtentOf(dc, text);
+                if (cached)
+                    m_LayoutWidths.Store(i, text, width);
+            }
+            line.width = width;
+        }
         layout.lines.push_back(line);
     }
     PlaceLines(layout, GetViewLineExtent());
@@ -248,9 +265,38 @@ void CTranspText::DrawLinesAndSelection(CDC* pDC, const TEXTLAYOUT& layout)
             return {line.x + d, line.y};
         }
     };
+    // Only the lines the clipping lets through are drawn: a repaint of one line of a long text
+    // draws that line.
+    RECT clip = {0, 0, 0, 0};
+    const int clipKind = ::GetClipBox(dc, &clip);
+    auto visible = [&](const LINEINFO& line) {
+        if (clipKind == ERROR)
+            return true;
+        if (clipKind == NULLREGION)
+            return false;
+        const int lh = layout.lh;
+        RECT cell;
+        switch (orientation) {
+        case 1:
+            cell = {line.x, line.y - line.width, line.x + lh, line.y};
+            break;
+        case 2:
+            cell = {line.x - lh, line.y, line.x, line.y + line.width};
+            break;
+        default:
+            cell = {line.x, line.y, line.x + line.width, line.y + lh};
+            break;
+        }
+        // Room for glyphs that reach beyond their cell (italics, overhangs).
+        ::InflateRect(&cell, lh, lh);
+        RECT meet;
+        return ::IntersectRect(&meet, &cell, &clip) != FALSE;
+    };
     for (size_t i = 0; i < m_Lines.size(); ++i) {
         const CString& text = m_Lines[i];
         const LINEINFO& line = layout.lines[i];
+        if (!visible(line))
+            continue;
         const int count = line.count;
         int from = 0, to = 0;
         if (selection) {
@@ -357,7 +403,15 @@ void CTranspText::DrawFrame(CDC* pDC, const TEXTLAYOUT& layout)
         if (focused || IsEmpty()) {
             HPEN pen = ::CreatePen(focused ? PS_DOT : PS_SOLID, 1, RGB(0, 0, 0));
             HGDIOBJ oldPen = ::SelectObject(dc, pen);
-            ::Rectangle(dc, e.left - 2, e.top, e.right, e.bottom);
+            // Each side dotted from its left or top end, so that a side keeps its dots
+            // where the box grows or shrinks at the right.
+            const int l = e.left - 2, t = e.top, r = e.right - 1, b = e.bottom - 1;
+            const POINT sides[4][2] = {{{l, t}, {r + 1, t}}, {{l, b}, {r + 1, b}}, {{l, t}, {l, b + 1}},
+                                       {{r, t}, {r, b + 1}}};
+            for (const auto& side : sides) {
+                ::MoveToEx(dc, side[0].x, side[0].y, nullptr);
+                ::LineTo(dc, side[1].x, side[1].y);
+            }
             if (focused)
                 ::Rectangle(dc, header.left, header.top, header.right, header.bottom);
             ::SelectObject(dc, oldPen);

@@ -269,8 +269,10 @@ void CTranspText::OnChar(UINT nChar, UINT, UINT nFlags)
     DEF_TRY("CTranspText::OnChar")
         if (m_Lines.empty())
             SetMarker();
-        CRect old(0, 0, 0, 0);
+        CRect old(0, 0, 0, 0), oldText(0, 0, 0, 0);
         GetRepaintRect(&old);
+        GetTextRect(&oldText);
+        const BOOL markerBefore = m_bMarker != 0;
         // The first typed character replaces the marker.
         if (m_bMarker) {
             m_Lines.front().Empty();
@@ -287,20 +289,78 @@ void CTranspText::OnChar(UINT nChar, UINT, UINT nFlags)
         const BOOL ctrl = ::GetKeyState(VK_CONTROL) < 0;
         if (shift)
             StartSelection(m_Caret);
+        const POINT caretBefore = m_Caret;
+        const int linesBefore = (int)m_Lines.size();
+        const BOOL selectionBefore = HasSelection();
         const BOOL caretOnly = HandleKey(nChar, nFlags == 1, shift, ctrl);
         if (m_Lines.size() == 1 && m_Lines.front().IsEmpty()) {
             SetMarker();
             m_Caret = POINT{0, 0};
         }
-        if (caretOnly) {
+        if (caretOnly)
             RefreshView();
-        } else {
-            CRect now(0, 0, 0, 0);
-            GetRepaintRect(&now);
-            CRect both;
-            both.UnionRect(&old, &now);
-            Repaint(&both);
+        else
+            RepaintAfterKey(old, oldText, linesBefore, caretBefore, selectionBefore || markerBefore);
+    DEF_CATCH_VOID
+}
+
+void CTranspText::RepaintAfterKey(const CRect& old, const CRect& oldText, int nLinesBefore, POINT caretBefore,
+                                  BOOL bWide)
+{
+    DEF_TRY("CTranspText::RepaintAfterKey")
+        CRect now(0, 0, 0, 0), text(0, 0, 0, 0);
+        GetRepaintRect(&now);
+        GetTextRect(&text);
+        const int n = (int)m_Lines.size();
+        const int line = caretBefore.y;
+        HWND view = GetViewHwnd();
+        // A key that changed one line in place. A text field scrolls its text as a whole and
+        // repaints whole.
+        const BOOL oneLine = !bWide && !HasSelection() && view && n == nLinesBefore && m_Caret.y == line &&
+                             line >= 0 && line < n && GetObjectKind() == OBJKIND_TEXT;
+        const int lh = n > 0 ? (Orientation() == 0 ? text.Height() : text.Width()) / n : 0;
+        if (oneLine && lh > 0 && now == old) {
+            // The text kept its rectangle (its widest line and its line count): only that
+            // line's band across the box can look different. Two pixels more on each side for
+            // glyphs touching the cell's edges.
+            CRect band(now);
+            switch (Orientation()) {
+            case 1:
+                band.left = text.left + line * lh - 2;
+                band.right = text.left + (line + 1) * lh + 2;
+                break;
+            case 2:
+                band.left = text.right - (line + 1) * lh - 2;
+                band.right = text.right - line * lh + 2;
+                break;
+            default:
+                band.top = text.top + line * lh - 2;
+                band.bottom = text.top + (line + 1) * lh + 2;
+                break;
+            }
+            band.IntersectRect(&band, &now);
+            ::InvalidateRect(view, &band, FALSE);
+            return;
         }
+        if (oneLine && lh > 0 && Orientation() == 0 && m_TextStyle.alignment == 0 && text.left == oldText.left &&
+            text.top == oldText.top && text.bottom == oldText.bottom) {
+            // The widest line grew or shrank in a left-aligned text: the other lines stay where
+            // they are. What lies before the edited column stays as well (a line height back,
+            // for a glyph reaching over to the left); the frame's right edge moves.
+            const int column = std::min(caretBefore.x, m_Caret.x);
+            const int before = GetStringSize(ExtractLeftChar(m_Lines[line], std::max(column, 0))).cx;
+            const int right = std::max(old.right, now.right);
+            CRect band(std::max((int)text.left + before - lh, (int)now.left), text.top + line * lh - 2, right,
+                       text.top + (line + 1) * lh + 2);
+            CRect edge(std::min(text.right, oldText.right) - 2, std::min(old.top, now.top), right,
+                       std::max(old.bottom, now.bottom));
+            ::InvalidateRect(view, &band, FALSE);
+            ::InvalidateRect(view, &edge, FALSE);
+            return;
+        }
+        CRect both;
+        both.UnionRect(&old, &now);
+        Repaint(&both);
     DEF_CATCH_VOID
 }
 
