@@ -1,6 +1,7 @@
 // CLeafmarkView: the texts the user types into. The text-field tool makes a text field (the
 // text-box tool's text box is made with the other objects), and the keyboard reaches the
-// active object: characters as they come, the caret keys as virtual keys.
+// active object: characters as they come, the caret keys as virtual keys. Tab and the key
+// moves of the active object stay with the view.
 //
 // The view window is an ANSI window: a double-byte character from an input method arrives as
 // WM_IME_CHAR, which the default handling turns into two WM_CHAR messages, lead byte first;
@@ -46,8 +47,10 @@ bool IsCaretKey(UINT nChar)
 void CLeafmarkView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     DEF_TRY("CLeafmarkView::OnChar")
-        // Tab belongs to the view; the objects never see it.
-        if (nChar != '\t' && m_pActiveObject)
+        // Tab belongs to the view: it cycles through the objects, which never see it.
+        if (nChar == '\t')
+            ProcessTabKey();
+        else if (m_pActiveObject)
             m_pActiveObject->OnChar(nChar, nRepCnt, 0);
         CScrollView::OnChar(nChar, nRepCnt, nFlags);
     DEF_CATCH_VOID
@@ -56,13 +59,18 @@ void CLeafmarkView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 void CLeafmarkView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     DEF_TRY("CLeafmarkView::OnKeyDown")
-        // The active object takes the caret keys, a text also Delete, before the view's own
-        // handling.
+        // Ctrl or Shift with Alt and an arrow moves the active object, and nothing else.
+        if (MoveActiveObjectByKey(nChar))
+            return;
+        // The active object takes the caret keys, a text also Delete; Delete takes any other
+        // active object away.
         if (m_pActiveObject) {
             if (IsCaretKey(nChar))
                 m_pActiveObject->OnChar(nChar, nRepCnt, 1);
             else if (nChar == VK_DELETE && m_pActiveObject->AsText())
                 m_pActiveObject->OnChar(nChar, nRepCnt, 1);
+            else if (nChar == VK_DELETE)
+                DeleteActiveObject();
         }
         CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
     DEF_CATCH_VOID

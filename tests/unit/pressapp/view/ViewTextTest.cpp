@@ -155,6 +155,16 @@ TEST_F(ViewTextTest, KeysWithoutATextChangeNoText)
     EXPECT_NE(box, ActiveText());
     Send({{'c', 'z'}});
     EXPECT_STREQ("ab", box->GetText());
+    CTranspBaseClass* rectangle = m_view->GetActiveObject();
+    // Tab cycles through the objects; Delete takes a shape away and the text becomes active.
+    Send({{'c', '\t'}});
+    EXPECT_EQ(box, ActiveText());
+    EXPECT_STREQ("ab", box->GetText()) << "Tab is no character of the text";
+    Send({{'c', '\t'}});
+    EXPECT_EQ(rectangle, m_view->GetActiveObject());
+    Send({{'k', VK_DELETE}});
+    ASSERT_EQ(1, Objects().GetCount());
+    EXPECT_EQ(box, ActiveText());
     Mode(1);
     const int y = LineY(box);
     Send({{'d', ColumnX(box, 1), y}, {'u', ColumnX(box, 1), y}, {'c', 'X'}});
