@@ -308,6 +308,32 @@ TEST(TextBoxEdit, ClipboardCopyCutAndPaste)
     EXPECT_EQ(0, none.GetUndoCount());
 }
 
+TEST(TextBoxEdit, PastedLineBreakLeavesTheCaretAtTheNextLineStart)
+{
+    // A caret index that falls on the start of a line stands at that line's column 0, not
+    // beyond the end of the line before: typing goes on where the pasted text ended.
+    const struct {
+        const char* text;
+        POINT caret;
+        const char* pasted;
+        std::vector<std::string> lines;
+        POINT caretAfter;
+    } cases[] = {
+        {"ab", {0, 0}, "X\r\n", {"X", "ab"}, {0, 1}},
+        {"ab\r\ncd", {2, 0}, "\r\n", {"ab", "", "cd"}, {0, 1}},
+        {"ab\r\ncd", {0, 1}, "Y\r\nZ\r\n", {"ab", "Y", "Z", "cd"}, {0, 3}},
+    };
+    for (const auto& c : cases) {
+        CTranspText t(nullptr, 0, 0, Style(), c.text, 0, TRUE);
+        t.SetCaret(c.caret);
+        t.Paste(c.pasted, FALSE);
+        EXPECT_EQ(c.lines, Lines(t)) << c.pasted;
+        EXPECT_TRUE(Same(c.caretAfter, t.GetCaret())) << c.pasted << " caret " << Str(t.GetCaret());
+        Press(t, C('q'));
+        EXPECT_STREQ("q", t.GetLine(c.caretAfter.y).Left(1)) << c.pasted << ": typing goes on at the line start";
+    }
+}
+
 // Double-byte input needs code page 932; the run under it is tests named *Dbcs*.
 bool NeedCodePage932()
 {
