@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Several objects at once in the running program: rectangles drawn with the rectangle tool are
 # selected by a band and a Ctrl+click in select mode, lined up and spaced with the group bar's
-# commands and put on the grid; a moved rectangle goes back and forth with Ctrl+Z and Ctrl+Y.
+# commands and put on the grid; Tab makes one of them active, Ctrl+Alt+arrow moves it and Delete
+# deletes one after the other; a moved rectangle goes back and forth with Ctrl+Z and Ctrl+Y.
 # An empty document shows its page at 1:1 at the screen's 96 dots per inch from the client
 # corner, so page pixels are client pixels; the grid step is set to 30 pixels (31250 document
 # units of 1e-5 inch). Everything is checked on the view window's pixels.
@@ -32,6 +33,7 @@ shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\
 inks() { convert "$E2E_TMP/$1.bmp" -crop "$2" +repage txt: | grep -v '^#' | grep -vc "#FFFFFF"; }
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" "${@:4}" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
 command() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null || e2e_fail "command $1"; idle; }
+keys() { gt send-keys --hwnd "$VIEW" --keys "$1" >/dev/null || e2e_fail "keys $1"; idle; }
 drag() { mouse press "$1" "$2"; mouse move "$3" "$4" --held; mouse release "$3" "$4"; idle; }
 # shown NAME GEOMETRY...: polls until a fresh shot NAME has ink in each area; fails the test after
 # 10 seconds.
@@ -103,6 +105,24 @@ shown gridded 1x15+30+68 15x3+45+88
 e2e_assert_eq "$(inks gridded 1x15+40+68)" 0 "A's old left edge is gone"
 e2e_assert_eq "$(inks gridded 15x1+45+40)" 0 "A's old top edge is gone"
 e2e_assert_eq "$(inks gridded 15x1+45+70)" 0 "A's old bottom edge is gone"
+
+# --- Keys: Tab makes A and then B the active object, Ctrl+Alt+Right moves B a pixel a press,
+# Delete takes the active rectangle and gives the next one the focus, until none is left ------
+keys "{TAB}{TAB}"
+keys "^%{RIGHT}^%{RIGHT}^%{RIGHT}^%{RIGHT}^%{RIGHT}"
+# B (150,60)-(170,120) goes 5 pixels to the right.
+shown keyed 3x20+174+80
+e2e_assert_eq "$(inks keyed 3x20+149+80)" 0 "B's old left edge is gone"
+e2e_assert_ok "A has not moved" test "$(inks keyed 1x15+30+68)" -gt 0
+keys "{DEL}"
+gone() { shot deleted && [ "$(inks deleted 30x70+150+55)" -eq 0 ]; }
+e2e_eventually 10 gone || e2e_fail "Delete left B on the page"
+e2e_assert_ok "A stays" test "$(inks deleted 1x15+30+68)" -gt 0
+e2e_assert_ok "C stays" test "$(inks deleted 20x3+260+59)" -gt 0
+keys "{DEL}"
+keys "{DEL}"
+empty() { shot empty && [ "$(inks empty 330x80+25+50)" -eq 0 ]; }
+e2e_eventually 10 empty || e2e_fail "Delete did not take C and then A"
 quit_app
 
 # --- A new rectangle moved by the mouse; Ctrl+Z puts it back, Ctrl+Y moves it again -----------
@@ -125,7 +145,6 @@ mouse release 170 60
 idle
 shown moved 20x1+160+40
 e2e_assert_eq "$(inks moved 20x1+60+40)" 0 "the old place is clear after the move"
-keys() { gt send-keys --hwnd "$VIEW" --keys "$1" >/dev/null || e2e_fail "keys $1"; idle; }
 keys "^z"
 shown undone 20x1+60+40
 e2e_assert_eq "$(inks undone 20x1+160+40)" 0 "Ctrl+Z takes the move back"

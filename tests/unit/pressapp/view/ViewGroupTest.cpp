@@ -479,4 +479,40 @@ TEST_F(ViewGroupTest, TextStyleReachesSelectedTextsAndTheActiveOneOnly)
     EXPECT_EQ(before, neither->AsText()->GetTextStyle().pointSize);
 }
 
+TEST_F(ViewGroupTest, KeyMessagesReachTheTabCycleTheMoveAndDelete)
+{
+    Show();
+    CTranspBaseClass* a = Rect(20, 20, 40, 40);
+    CTranspBaseClass* b = Rect(60, 20, 80, 40);
+    CTranspBaseClass* text = m_view->CreateTextBox("abc", CPoint(20, 80), FALSE);
+    ASSERT_TRUE(a && b && text);
+    m_view->SendMessage(WM_CHAR, '\t', 1);
+    EXPECT_EQ(a, m_view->GetActiveObject());
+    m_view->SendMessage(WM_CHAR, '\t', 1);
+    EXPECT_EQ(b, m_view->GetActiveObject());
+    EXPECT_EQ(1, Focused());
+    BYTE saved[256];
+    ASSERT_TRUE(::GetKeyboardState(saved));
+    BYTE state[256] = {};
+    state[VK_CONTROL] = state[VK_MENU] = 0x80;
+    ASSERT_TRUE(::SetKeyboardState(state));
+    CRect before = Align(b);
+    m_view->SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+    ::SetKeyboardState(saved);
+    CPoint px(1, 1);
+    m_view->PageToUnit(&px);
+    EXPECT_EQ(before.left - px.x, Align(b).left);
+    EXPECT_EQ(before.top, Align(b).top);
+    // Without the modifiers an arrow is the active object's own key: a shape ignores it.
+    m_view->SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+    EXPECT_EQ(before.left - px.x, Align(b).left);
+    // Delete takes a shape and activates the next object; a text keeps Delete for itself.
+    m_view->SendMessage(WM_KEYDOWN, VK_DELETE, 1);
+    EXPECT_EQ(2, (int)Objects().GetCount());
+    EXPECT_EQ(text, m_view->GetActiveObject());
+    m_view->SendMessage(WM_KEYDOWN, VK_DELETE, 1);
+    EXPECT_EQ(2, (int)Objects().GetCount());
+    EXPECT_EQ(text, m_view->GetActiveObject());
+}
+
 } // namespace
