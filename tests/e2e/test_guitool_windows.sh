@@ -94,6 +94,12 @@ e2e_assert_ok "press OK by its id" gt press --hwnd "$box" --button 1
 gt wait-window --class GuitoolFixture --title "Guitool fixture: box 1" --timeout 10000 >/dev/null
 e2e_assert_eq "$?" "0" "the program got IDOK"
 e2e_assert_ok "the box is gone" gt wait-gone --hwnd "$box" --timeout 10000
+out=$(gt send-command --hwnd "$hwnd" --id 102 --wait --timeout 500 2>&1)
+e2e_assert_eq "$?" 1 "send-command --wait gives up on a command held by a box"
+e2e_assert_match "$out" 'class=#32770 title="[^"]*" image=guitool_fixture.exe' "it lists the box that holds the command"
+box=$(gt wait-msgbox --pid "$pid" --timeout 10000 | e2e_field hwnd)
+gt press --hwnd "$box" --button 1 >/dev/null
+e2e_assert_ok "the box that held the command is gone" gt wait-gone --hwnd "$box" --timeout 10000
 
 # The clipboard, filled by the fixture.
 e2e_assert_ok "the fixture registered its format" gt format-registered "$FORMAT"

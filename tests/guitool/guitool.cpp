@@ -582,8 +582,12 @@ bool ParseMessage(const std::string& text, UINT& msg) {
 int SendOrPost(const Args& args, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (args.Has("wait")) {
         DWORD_PTR result = 0;
-        if (!SendMessageTimeoutA(hwnd, msg, wparam, lparam, SMTO_ABORTIFHUNG, args.TimeoutMs(), &result))
-            return Fail("no answer to message " + std::to_string(msg) + ": " + LastErrorText(GetLastError()));
+        if (!SendMessageTimeoutA(hwnd, msg, wparam, lparam, SMTO_ABORTIFHUNG, args.TimeoutMs(), &result)) {
+            // Most often a modal dialog or box that the message opened and nobody answered.
+            DWORD error = GetLastError();
+            ReportScreen();
+            return Fail("no answer to message " + std::to_string(msg) + ": " + LastErrorText(error));
+        }
         PrintField("result", static_cast<long long>(static_cast<LRESULT>(result)));
         return kOk;
     }
@@ -754,8 +758,11 @@ int SendMouse(const Args& args, UINT leftMsg, UINT rightMsg, bool buttonDown) {
     UINT msg = right ? rightMsg : leftMsg;
     LPARAM at = MAKELPARAM(static_cast<short>(x), static_cast<short>(y));
     DWORD_PTR ignored = 0;
-    if (!SendMessageTimeoutA(hwnd, msg, keys, at, SMTO_ABORTIFHUNG, args.TimeoutMs(), &ignored))
-        return Fail("the window does not take the mouse message: " + LastErrorText(GetLastError()));
+    if (!SendMessageTimeoutA(hwnd, msg, keys, at, SMTO_ABORTIFHUNG, args.TimeoutMs(), &ignored)) {
+        DWORD error = GetLastError();
+        ReportScreen();
+        return Fail("the window does not take the mouse message: " + LastErrorText(error));
+    }
     PrintField("sent", static_cast<long long>(msg));
     return kOk;
 }
