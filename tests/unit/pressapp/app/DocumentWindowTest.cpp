@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 #include "ChildFrm.h"
+#include "DialogDeadline.h"
 #include "LeafmarkView.h"
 #include "MainFrameFixture.h"
 #include "MyDocTemplate.h"
@@ -75,6 +76,8 @@ private:
     std::atomic<bool> m_stop{false};
     std::string m_caption;
     std::thread m_thread;
+    // A dialog the driver leaves open ends the test within seconds, not at its timeout.
+    DialogDeadline m_deadline;
 };
 
 CString PageTabText(int number) {

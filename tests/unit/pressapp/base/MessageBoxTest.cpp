@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include "DialogDeadline.h"
 #include "MyProcs.h"
 
 namespace {
@@ -76,6 +77,8 @@ protected:
     int Answer(const std::function<int()>& show, int button, SeenBox& seen)
     {
         HWND owner = m_owner;
+        // A box the button does not close ends the test within seconds, not at its timeout.
+        DialogDeadline deadline;
         std::thread helper([owner, button, &seen] {
             FindData data = {owner, nullptr};
             DWORD mainThread = GetWindowThreadProcessId(owner, nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "DialogDeadline.h"
 #include "DocumentFakes.h"
 #include "lmemfile.h"
 #include "MyProcs.h"
@@ -296,6 +297,8 @@ TEST_F(PageImages, DialogChangesAreUndoneExactly)
         const ImageState before = StateOf(Page()->GetImage());
         LDialog dialog;
         std::atomic<bool> over{false};
+        // A dialog the user thread leaves open ends the test within seconds.
+        DialogDeadline deadline;
         std::thread user([&] {
             for (int i = 0; i < 1500 && !over; ++i) {
                 HWND w = nullptr;

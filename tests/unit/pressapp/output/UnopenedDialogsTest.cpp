@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 #include "BitDepthDialog.h"
+#include "DialogDeadline.h"
 #include "MainFrameFixture.h"
 #include "NoResolutionDialog.h"
 #include "OptionsDialog.h"
@@ -141,6 +142,8 @@ protected:
     INT_PTR RunModal(CDialog& dialog, const std::function<void(HWND)>& drive, int end = IDOK)
     {
         const DWORD thread = ::GetCurrentThreadId();
+        // A dialog the driver leaves open ends the test within seconds, not at its timeout.
+        DialogDeadline deadline;
         std::thread helper([&] {
             HWND window = WaitForDialog(thread, nullptr);
             if (!window)
