@@ -14,7 +14,7 @@ enum DispId : long {
   kOptLevel = 0x09,              // P I4
   kOptAppearances = 0x0B,        // P BOOL
   kImagePlacing = 0x0D,          // P BOOL
-  kInfo4 = 0x0F,                 // P BSTR creator
+  kInfo4 = 0x0F,                 // P BSTR keywords
   kInfo3 = 0x10,                 // P BSTR author
   kInfo1 = 0x11,                 // P BSTR title
   kInfo2 = 0x12,                 // P BSTR subject

@@ -305,7 +305,7 @@ HRESULT PdfComponent::Dispatch(DISPID id, WORD flags, DISPPARAMS* params, VARIAN
     case kInfo1: info_.title = text(); break;
     case kInfo2: info_.subject = text(); break;
     case kInfo3: info_.author = text(); break;
-    case kInfo4: info_.creator = text(); break;
+    case kInfo4: info_.keywords = text(); break;
     case kOptImageCompression: RequireNotBegun(); options_.imageCompression = num; break;
     case kOptLevel:
       RequireNotBegun();

@@ -564,7 +564,7 @@ void PdfDocument::Finish(const DocumentInfo& info) {
   entry("Title", info.title);
   entry("Subject", info.subject);
   entry("Author", info.author);
-  entry("Creator", info.creator);
+  entry("Keywords", info.keywords);
   entry("Producer", u"Pressline ikpdf");
   entry("CreationDate", Utf8ToUtf16(date));
   entry("ModDate", Utf8ToUtf16(date));

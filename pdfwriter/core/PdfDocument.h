@@ -32,7 +32,7 @@ struct DocumentOptions {
 };
 
 struct DocumentInfo {
-  std::u16string title, subject, author, creator;
+  std::u16string title, subject, author, keywords;
 };
 
 struct SecurityRequest {

@@ -54,7 +54,7 @@ check(open(pdf("same1.pdf"), "rb").read() == open(pdf("same2.pdf"), "rb").read()
 # Document information, pages, sizes, form.
 info = text("pdfinfo", "-f", "1", "-l", "2", pdf("basic.pdf"))
 for expected in ["Title:           Quarterly report", "Subject:         Test subject", "Author:          Tester",
-                 "Creator:         Pressline 1.10", "Producer:        Pressline ikpdf", "Pages:           2",
+                 "Keywords:        Pressline 1.10", "Producer:        Pressline ikpdf", "Pages:           2",
                  "Form:            AcroForm", "Encrypted:       no"]:
     check(expected in info, "pdfinfo shows " + expected)
 check(re.search(r"Page +1 size: +612 x 792 pts", info), "page 1 is 612 x 792 pt")
