@@ -5,6 +5,42 @@
 
 namespace {
 
+thread_local CString t_lastError;
+
+CString FromWide(const wchar_t* text)
+{
+    CString result;
+    if (!text || !*text)
+        return result;
+    int length = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1)
+        return result;
+    std::vector<char> narrow((size_t)length, '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), length, nullptr, nullptr);
+    result = narrow.data();
+    return result;
+}
+
+void KeepError(HRESULT hr, const EXCEPINFO& error)
+{
+    t_lastError.Empty();
+    if (SUCCEEDED(hr))
+        return;
+    t_lastError = FromWide(error.bstrDescription);
+    if (!t_lastError.IsEmpty())
+        return;
+    char* text = nullptr;
+    ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, (DWORD)hr, 0, (char*)&text, 0, nullptr);
+    if (text) {
+        t_lastError = text;
+        ::LocalFree(text);
+        t_lastError.TrimRight();
+    }
+    if (t_lastError.IsEmpty())
+        t_lastError.Format("Error 0x%08lX", (unsigned long)hr);
+}
+
 // Invoke with the arguments reversed, as IDispatch takes them; a property put names its one
 // argument DISPID_PROPERTYPUT.
 HRESULT InvokeById(IDispatch* pDisp, DISPID id, WORD flags, VARIANT* args, UINT count, VARIANT* pResult)
@@ -22,6 +58,7 @@ HRESULT InvokeById(IDispatch* pDisp, DISPID id, WORD flags, VARIANT* args, UINT 
     std::memset(&error, 0, sizeof error);
     UINT argError = 0;
     HRESULT hr = pDisp->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, pResult, &error, &argError);
+    KeepError(hr, error);
     ::SysFreeString(error.bstrDescription);
     ::SysFreeString(error.bstrSource);
     ::SysFreeString(error.bstrHelpFile);
@@ -83,6 +120,11 @@ HRESULT PdfCall(IDispatch* pDisp, DISPID id, VARIANT* args, UINT count, VARIANT*
         ::VariantClear(&local);
         return hr;
     DEF_CATCH(E_FAIL)
+}
+
+CString PdfLastError()
+{
+    return t_lastError;
 }
 
 VARIANT PdfString(const char* text)

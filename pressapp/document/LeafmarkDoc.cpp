@@ -8,6 +8,13 @@
 
 IMPLEMENT_DYNCREATE(CLeafmarkDoc, CDocument)
 
+BEGIN_MESSAGE_MAP(CLeafmarkDoc, CDocument)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+    ON_COMMAND(ID_FILE_SAVE_AS_PDF, OnFileSaveAsPDF)
+    ON_COMMAND(ID_FILE_DOC_PROPERTIES, OnDocProperties)
+END_MESSAGE_MAP()
+
 namespace {
 
 // Turns the library's status callbacks on for the life of the object.

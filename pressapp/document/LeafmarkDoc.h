@@ -65,6 +65,9 @@ enum {
 
 typedef CTypedPtrList<CPtrList, PAGEINFO*> CPagesList;
 
+struct PDFOPTIONS;
+struct PDFOPTIONS2;
+
 // What the application parked for the next File New: the creation mode (CREATE_... of the
 // application object) and the source that mode reads. The sources are borrowed for the
 // duration of the creation.
@@ -299,6 +302,35 @@ public:
     void ProgramModeChanged();
     void UpdatePrinterSettings();
 
+    // --- Save as PDF (LeafmarkDocPdf.cpp) -----------------------------------------------------
+    // Save, Save As and Save as PDF: OnSaveAsPDF, then, unless the user cancelled, the
+    // template question and (after a save that worked, when the PDF options ask for it) the
+    // question whether to open the PDF.
+    void OnFileSaveAsPDF();
+    void OnFileSave();
+    void OnFileSaveAs();
+    // OnFileSaveAsPDF with check marks as check-box fields and the rotated-text warning on,
+    // whatever the PDF options say; the options are as before afterwards.
+    void OnFileSaveAsPDFWithFields();
+    // The rotated-text warning, the file dialog and SaveAsPDF of every page: 0 when the user
+    // cancelled, else what SaveAsPDF gave.
+    int OnSaveAsPDF();
+    // Writes the pages from `nFirst` (negative: the first page), `nCount` of them (negative:
+    // all from the first one) as a PDF through the PDF component. 1 after a save; -1 on any
+    // failure, which the user has been told of and which leaves no file at `path` (nor changes
+    // one that was there).
+    int SaveAsPDF(const char* path, int nFirst, int nCount);
+    // The document properties sheet: the general and the security page over the DOCOPTIONS
+    // block; each page's Apply, as OK, writes it into the block and marks the document modified.
+    void OnDocProperties();
+    const CString& GetLastPDFPath() const { return m_strLastPDFPath; }
+    // The name the save dialog proposes: the last PDF path, else the path name, else the
+    // title, with the extension "pdf".
+    CString GetProposedPDFPath();
+    // The first text box or text field, by page and then by list order, whose text is turned;
+    // NULL when there is none.
+    CTranspBaseClass* FindRotatedText();
+
     // bmp, tif, tiff, pcx, jpg and png, in any letter case.
     static BOOL IsImageFormatSupported(const char* lpszPathName);
 
@@ -317,6 +349,33 @@ protected:
     int GetFirstViewActivePage();
     void NotifyViewsProgramModeChanged();
     void NotifyViewsPrinterSettings();
+    // The main frame's PDF option records (the defaults without a main frame).
+    virtual void GetPDFSaveOptions(PDFOPTIONS& options, PDFOPTIONS2& options2);
+    // A new instance of the PDF component by its ProgID, NULL when it cannot be made.
+    virtual IDispatch* CreatePDFComponent();
+    // The save dialog for a PDF; FALSE when cancelled.
+    virtual BOOL AskPDFPath(CString& path);
+    // Opens the file with the shell's "open" verb, owned by the main window.
+    virtual void OpenWithShell(const CString& path);
+    // The printer's paper in pixels of the given resolution, after the views have refreshed
+    // their printer settings; (0, 0) without a view.
+    CSize GetPaperSizeAt(long resX, long resY);
+    // The first view draws the page into the PDF component's page context; a failed call on
+    // the component is thrown on.
+    void DrawPDFPage(CDC* pDC, int nPage, IDispatch* pPDF);
+    // A password in clear from its scrambled field, with this installation's key.
+    CString DecodePassword(const BYTE* field, int size);
+    // The question boxes of the PDF save, owned by the document's first view when it has one.
+    virtual int AskPDFQuestion(UINT nMessage, UINT nType, UINT nCaption = 0);
+    // The template save that follows a PDF save when the user asks for it.
+    virtual void SaveAsTemplateAfterPDF();
+    // The main frame's PDF option record itself, NULL without a main frame.
+    PDFOPTIONS* GetMainFramePDFOptions();
+    // The steps of SaveAsPDF between the component's creation and its release: every setting,
+    // the pages and the end call. Throws on the first failed call; pages whose image cannot be
+    // read go to `unloaded`.
+    void WritePDF(IDispatch* pdf, const CString& path, int nFirst, int nCount,
+                  const PDFOPTIONS& options, const PDFOPTIONS2& options2, std::vector<int>& unloaded);
 
     // A new page of this document, image position (0, 0), records as InitPageDBTable gives.
     PAGEINFO* NewPreparedPage();
@@ -357,4 +416,6 @@ protected:
     int32_t m_bTemplate;
     int32_t m_bMerge;                          // only while a file is merged in
     int32_t m_bPageMatch;                      // merged file has as many pages as the document
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -1,10 +1,13 @@
 // CLeafmarkDoc: what the document reads from the application object and tells the main
-// frame and its views.
+// frame and its views, and the dialogs it shows.
 #include "LeafmarkDoc.h"
+#include "DocGenPropPage.h"
+#include "DocSecurPropPage.h"
 #include "Leafmark.h"
 #include "LeafmarkView.h"
 #include "MainFrm.h"
 #include "UtilFn.h"
+#include "resource.h"
 
 BOOL CLeafmarkDoc::GetCreationSource(CREATIONSOURCE& source)
 {
@@ -87,5 +90,142 @@ void CLeafmarkDoc::NotifyViewsPrinterSettings()
             if (CLeafmarkView* page = DYNAMIC_DOWNCAST(CLeafmarkView, view))
                 page->UpdatePrinterSettings();
         }
+    DEF_CATCH_VOID
+}
+
+// --- Save as PDF -------------------------------------------------------------------------------
+
+void CLeafmarkDoc::GetPDFSaveOptions(PDFOPTIONS& options, PDFOPTIONS2& options2)
+{
+    DEF_TRY("CLeafmarkDoc::GetPDFSaveOptions")
+        SetDefaultPDFOptions(options);
+        SetDefaultPDFOptions2(options2);
+        if (CMainFrame* frame = GetMainFrame()) {
+            options = *frame->GetPDFOptions();
+            options2 = *frame->GetPDFOptions2();
+        }
+    DEF_CATCH_VOID
+}
+
+PDFOPTIONS* CLeafmarkDoc::GetMainFramePDFOptions()
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->GetPDFOptions() : nullptr;
+}
+
+IDispatch* CLeafmarkDoc::CreatePDFComponent()
+{
+    DEF_TRY("CLeafmarkDoc::CreatePDFComponent")
+        CLSID clsid;
+        HRESULT hr = ::CLSIDFromProgID(L"Inkforge.ikPDFDocument", &clsid);
+        if (FAILED(hr)) {
+            CString text;
+            text.Format("CLSIDFromProgID(Inkforge.ikPDFDocument) failed: 0x%08lX", (unsigned long)hr);
+            WriteErrorLog(text);
+            return nullptr;
+        }
+        IDispatch* pdf = nullptr;
+        hr = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&pdf));
+        if (FAILED(hr) || !pdf) {
+            CString text;
+            text.Format("CoCreateInstance(Inkforge.ikPDFDocument) failed: 0x%08lX", (unsigned long)hr);
+            WriteErrorLog(text);
+            return nullptr;
+        }
+        return pdf;
+    DEF_CATCH(nullptr)
+}
+
+BOOL CLeafmarkDoc::AskPDFPath(CString& path)
+{
+    DEF_TRY("CLeafmarkDoc::AskPDFPath")
+        CFileDialog dialog(FALSE, "pdf", path, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           "PDF files (*.pdf)|*.pdf|All files (*.*)|*.*||", GetMainFrame());
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        path = dialog.GetPathName();
+        return TRUE;
+    DEF_CATCH(FALSE)
+}
+
+void CLeafmarkDoc::OpenWithShell(const CString& path)
+{
+    DEF_TRY("CLeafmarkDoc::OpenWithShell")
+        CWnd* frame = GetMainFrame();
+        HINSTANCE result = ::ShellExecuteA(frame ? frame->GetSafeHwnd() : nullptr, "open", path, nullptr, nullptr,
+                                           SW_SHOWNORMAL);
+        if ((INT_PTR)result <= 32) {
+            CString text;
+            text.Format("ShellExecute(open, %s) failed: %d", (const char*)path, (int)(INT_PTR)result);
+            WriteErrorLog(text);
+        }
+    DEF_CATCH_VOID
+}
+
+CSize CLeafmarkDoc::GetPaperSizeAt(long resX, long resY)
+{
+    DEF_TRY("CLeafmarkDoc::GetPaperSizeAt")
+        NotifyViewsPrinterSettings();
+        CLeafmarkView* view = DYNAMIC_DOWNCAST(CLeafmarkView, GetFirstViewHandle());
+        if (!view)
+            return CSize(0, 0);
+        const CSize printer = view->GetPrinterResolution();
+        return view->GetPageSizeFromResolution(resX, resY, printer.cx, printer.cy);
+    DEF_CATCH(CSize(0, 0))
+}
+
+void CLeafmarkDoc::DrawPDFPage(CDC* pDC, int nPage, IDispatch* pPDF)
+{
+    DEF_TRY("CLeafmarkDoc::DrawPDFPage")
+        CLeafmarkView* view = DYNAMIC_DOWNCAST(CLeafmarkView, GetFirstViewHandle());
+        if (view)
+            view->DrawPrint(pDC, nPage, CLeafmarkView::PRINT_PDF, pPDF);
+    DEF_CATCH_RETHROW
+}
+
+CString CLeafmarkDoc::DecodePassword(const BYTE* field, int size)
+{
+    DEF_TRY("CLeafmarkDoc::DecodePassword")
+        return CDocSecurPropPage::GetDecodeString(CDocSecurPropPage::GetPasswordKey(), field, size);
+    DEF_CATCH(CString())
+}
+
+// --- Document properties -----------------------------------------------------------------------
+
+void CLeafmarkDoc::OnDocProperties()
+{
+    DEF_TRY("CLeafmarkDoc::OnDocProperties")
+        CDocGenPropPage general;
+        CDocSecurPropPage security;
+        general.SetOptions(m_DocOptions);
+        security.SetOptions(m_DocOptions);
+        // Each page writes itself into the block on Apply as on OK; Cancel leaves what the
+        // last Apply wrote.
+        general.SetApplyTarget(&m_DocOptions, this);
+        security.SetApplyTarget(&m_DocOptions, this);
+        CPropertySheet sheet(IDS_DOC_PROPERTIES_CAPTION, GetFirstViewHandle());
+        sheet.AddPage(&general);
+        sheet.AddPage(&security);
+        sheet.DoModal();
+    DEF_CATCH_VOID
+}
+
+int CLeafmarkDoc::AskPDFQuestion(UINT nMessage, UINT nType, UINT nCaption)
+{
+    DEF_TRY("CLeafmarkDoc::AskPDFQuestion")
+        CString text, caption;
+        text.LoadString(nMessage);
+        if (!nCaption || !caption.LoadString(nCaption))
+            caption = AfxGetAppName();
+        CWnd* owner = GetFirstViewHandle();
+        HWND hwnd = owner && owner->GetSafeHwnd() ? owner->GetSafeHwnd() : ::GetActiveWindow();
+        return ::MessageBoxA(hwnd, text, caption, nType);
+    DEF_CATCH(IDCANCEL)
+}
+
+void CLeafmarkDoc::SaveAsTemplateAfterPDF()
+{
+    DEF_TRY("CLeafmarkDoc::SaveAsTemplateAfterPDF")
+        OnCmdMsg(ID_FILE_SAVE_AS_TEMPLATE, CN_COMMAND, nullptr, nullptr);
     DEF_CATCH_VOID
 }

@@ -50,7 +50,9 @@ void CTranspText::CreateOnPDFPage(IDispatch* pPDFDriver, BOOL bWithText)
         char face[LF_FACESIZE + 1] = {};
         std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
         Check(PdfPutI4(pPDFDriver, PDFID_FIELD_CHARSET, lf.lfCharSet));
-        Check(PdfPutI4(pPDFDriver, PDFID_FIELD_FONTSIZE, m_TextStyle.pointSize));
+        // The component takes 0 (its default) to 1000 points; a larger style is set at the most.
+        const long points = m_TextStyle.pointSize < 0 ? 0 : m_TextStyle.pointSize > 1000 ? 1000 : m_TextStyle.pointSize;
+        Check(PdfPutI4(pPDFDriver, PDFID_FIELD_FONTSIZE, points));
         Check(PdfPutString(pPDFDriver, PDFID_FIELD_FACE, face));
         Check(PdfPutBool(pPDFDriver, PDFID_FIELD_ITALIC, lf.lfItalic != 0));
         Check(PdfPutBool(pPDFDriver, PDFID_FIELD_UNDERLINE, lf.lfUnderline != 0));

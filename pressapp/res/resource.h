@@ -491,6 +491,10 @@
 #define IDS_PASSWORD_CAPTION            61632
 #define IDP_PERMS_PASSWORD_EMPTY        61633
 #define IDP_PERMS_PASSWORD_MISMATCH     61634
+#define IDP_PDF_SAVE_FAILED             61671   // %s: path, %s: the PDF writer's reason
+#define IDP_PDF_NO_PAGES                61672   // %d: first page asked for, %d: page count
+#define IDP_PDF_PAGE_SIZE               61673   // %d x %d: the paper in points
+#define IDP_PASSWORD_TOO_LONG           61674   // %d: the longest password in bytes
 // Database records, wizard, preview and transfer
 #define IDP_DELETE_ALL_RECORDS          61574
 #define IDP_NO_ODBC_ENVIRONMENT         61576

@@ -132,6 +132,16 @@ public:
     // Stores the cursor program-wide only: the next view created takes it.
     static void SetProgramCursor(HCURSOR hCursor) { s_hClassCursor = hCursor; }
 
+    // --- Printed pages (LeafmarkViewPrint.cpp) ---------------------------------------------
+    enum { PRINT_PRINTER = 0, PRINT_PREVIEW = 1, PRINT_PDF = 2 };
+    // Draws the page into a printer's, the preview's or the PDF component's page context, in
+    // its device pixels: the page image (for the PDF component placed through `pPDF` as an
+    // image file), the erased areas white, the overlay objects. A failed call on the component
+    // is logged and thrown on to the caller: the save it belongs to ends with it.
+    void DrawPrint(CDC* pDC, int nPage, int nType, IDispatch* pPDF);
+    // The application printer's dots per inch; 96 x 96 when there is none that gives one.
+    CSize GetPrinterResolution();
+
     // --- Pages as images, as they would be printed ------------------------------------------
     // The paper in pixels of the given resolution: per axis the paper size in printer pixels
     // times resolution / printer resolution, rounded half up; (0, 0) when it cannot be formed.
@@ -366,6 +376,10 @@ protected:
     void DrawPrintableBand(CDC* pDC, const CRect& pageView);
     void PaintImage(CDC* pDC, LBitmapBase* pImage, const CRect& src, const CRect& dst);
     void DrawRefPoints(CDC* pDC, const CRect& image);
+    // The steps of DrawPrint: each rectangle of the region, as GDI lists them, filled; the page
+    // image handed to the PDF component as the file "bgnd_img.bmp" of the temporary folder.
+    void FillRegionRects(CDC* pDC, CRgn& region, CBrush* pBrush);
+    void DrawPdfBackground(IDispatch* pPDF, LMyBitmap* image, CPoint imageRes, CPoint unitPos, double scale);
 
     // The program mode, 0 while there is no main frame.
     int GetProgramMode() const { return m_pProgramMode ? *m_pProgramMode : 0; }
