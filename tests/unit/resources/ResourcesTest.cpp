@@ -262,7 +262,8 @@ TEST_F(Resources, FormatsTakeTheArgumentsTheProgramPasses) {
         {IDP_UNSUPPORTED_FILE, "s"},  {IDP_SHELF_LOAD_FAILED, "s"},   {IDP_SHELF_STORE_FAILED, "s"},
         {IDP_REVERT_IMAGE, "s"},      {IDS_PAGE_TAB, "d"},            {IDS_COLUMN_TABLE_COLUMN, "s"},
         {IDS_RECORDS_READ, "d"},      {IDS_RECORDS_WRITTEN, "dd"},    {AFX_IDP_ASK_TO_SAVE, "s"},
-        {IDP_DELETE_TEMPLATE, "s"},   {IDP_PAGES_NOT_LOADED, "ss"},
+        {IDP_DELETE_TEMPLATE, "s"},   {IDP_PAGES_NOT_LOADED, "ss"},  {IDP_PDF_SAVE_FAILED, "ss"},
+        {IDP_PDF_NO_PAGES, "dd"},     {IDP_PDF_PAGE_SIZE, "dd"},      {IDP_PASSWORD_TOO_LONG, "d"},
     };
     for (const Format& f : formats)
         EXPECT_EQ(f.conversions, Conversions(LoadText(eng(), f.id))) << "string " << f.id;
@@ -466,7 +467,7 @@ TEST_F(Resources, ComboEntriesComeWithTheirDialogs) {
         {IDD_NO_RESOLUTION, IDC_NORES_RESOLUTION, 10}, {IDD_OPTIONS_PDF, IDC_PDF_IMAGES, 2},
         {IDD_OPTIONS_PDF, IDC_PDF_COMPATIBILITY, 2},  {IDD_OPTIONS_PDF, IDC_PDF_PAGE_LAYOUT, 5},
         {IDD_OPTIONS_PDF, IDC_PDF_PAGE_MODE, 3}, {IDD_OPTIONS_PDF, IDC_PDF_FONT_EMBEDDING, 3},
-        {IDD_DOC_SECURITY, IDC_SEC_ENCRYPTION, 2},
+        {IDD_DOC_SECURITY, IDC_SEC_ENCRYPTION, 3},
     };
     for (const Combo& c : combos) {
         DlgInit d = ParseDlgInit(ResourceBytes(eng(), c.dialog, MAKEINTRESOURCEA(RT_DLGINIT_RES)));
