@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Save as PDF in the running program: a text box, a text field and a check mark made with the
+# view's tools are saved by Ctrl+S through the file dialog; the PDF passes qpdf's check, holds
+# the text, a fillable text field and a check box at the places the objects were put. Then the
+# security page protects the document and the next save through the menu command is encrypted.
+# e2e-needs: pressapp pressapp_eng ikpdf
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+e2e_ids ID_FILE_NEW ID_FILE_SAVE_AS_PDF ID_FILE_DOC_PROPERTIES ID_DRAWINGTOOLS_CHECKMARK ID_STYLEBAR_TEXTMODE \
+  ID_STYLEBAR_TEXT_FIELDS_MODE ID_GROUPBAR_SELECT IDC_SEC_ENABLED IDC_SEC_OPEN_PASSWORD_ON IDC_SEC_OPEN_PASSWORD \
+  IDC_SEC_OPEN_CONFIRM
+AFX_IDW_PANE_FIRST=59648
+IDOK=1
+IDNO=7
+for tool in qpdf pdftotext; do command -v $tool >/dev/null || e2e_fail "$tool is missing"; done
+
+e2e_make_program_folder
+e2e_reset_registry
+
+find_view() {
+  gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id=$AFX_IDW_PANE_FIRST '
+    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == id && c != "MDIClient" {print h; exit}'
+}
+has_view() { test -n "$(find_view)"; }
+mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" "${@:4}" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
+click() { mouse move "$1" "$2"; mouse press "$1" "$2"; mouse release "$1" "$2"; idle; }
+idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
+command() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null || e2e_fail "command $1"; }
+# answer_box BUTTON: presses a button of the next message box of the program; prints its text.
+answer_box() {
+  local box
+  box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || return 1
+  e2e_field text <<<"$box"
+  gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button "$1" >/dev/null
+}
+# save_through_dialog PATH: fills the save dialog with the path and presses Save.
+save_through_dialog() {
+  local dialog hwnd
+  dialog=$(gt wait-window --class '#32770' --title-contains 'Save' --image pressapp.exe --visible --timeout 30000) ||
+    e2e_fail "no save dialog"
+  hwnd=$(e2e_field hwnd <<<"$dialog")
+  edit=$(gt list-children --hwnd "$hwnd" | awk -F= '$1 == "hwnd" {h=$2} $1 == "class" && $2 == "Edit" {print h; exit}')
+  [ -n "$edit" ] || e2e_fail "the save dialog has no file name box"
+  gt send-keys --hwnd "$edit" --keys "{HOME}+{END}{DEL}$1" >/dev/null || e2e_fail "cannot name the file"
+  gt press --hwnd "$hwnd" --button $IDOK >/dev/null || e2e_fail "cannot press Save"
+}
+
+e2e_start_app
+e2e_wait_main_window
+gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_NEW >/dev/null
+box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || e2e_fail "no new-document dialog"
+gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDOK >/dev/null
+e2e_eventually 30 has_view || e2e_fail "no document window after New"
+VIEW=$(find_view)
+idle
+
+# A text box at (100, 120), a text field at (100, 220), a check mark at (300, 100): the
+# screen's 96 dots per inch are the PDF's resolution units too.
+command $ID_STYLEBAR_TEXTMODE
+click 100 120
+gt send-keys --hwnd "$VIEW" --keys 'Pressline box' >/dev/null
+command $ID_STYLEBAR_TEXT_FIELDS_MODE
+click 100 220
+gt send-keys --hwnd "$VIEW" --keys 'Fill me' >/dev/null
+command $ID_DRAWINGTOOLS_CHECKMARK
+click 300 100
+command $ID_GROUPBAR_SELECT
+
+out_win="$(e2e_winpath "$E2E_TMP")\\plain.pdf"
+gt send-keys --hwnd "$VIEW" --keys '^s' >/dev/null
+save_through_dialog "$out_win"
+text=$(answer_box $IDNO) || e2e_fail "no template question after the save"
+e2e_assert_match "$text" "template" "the template question follows the save"
+text=$(answer_box $IDNO) || e2e_fail "no question to open the PDF"
+e2e_assert_match "$text" "open the PDF" "the question to open the PDF follows"
+pdf="$E2E_TMP/plain.pdf"
+e2e_assert_ok "Ctrl+S wrote the PDF" test -s "$pdf"
+e2e_assert_ok "qpdf --check passes" qpdf --check "$pdf"
+e2e_assert_match "$(pdftotext "$pdf" - 2>/dev/null)" "Pressline box" "the text box's text is in the page's text"
+json=$(qpdf --json --json-key=acroform --json-key=qpdf "$pdf" 2>/dev/null)
+# One line a field: its rectangle in points, kind, name, value.
+fields=$(python3 - "$json" <<'PY'
+import json, sys
+doc = json.loads(sys.argv[1])
+objects = doc["qpdf"][1]
+for f in doc.get("acroform", {}).get("fields", []):
+    rect = objects.get("obj:" + f["object"], {}).get("value", {}).get("/Rect", [])
+    print(*[round(v) for v in rect], f.get("fieldtype"), f.get("fullname"), f.get("value"))
+PY
+)
+e2e_log "fields: $fields"
+e2e_assert_match "$fields" "/Tx Text[0-9]+ u:Fill me" "a text field holding its text"
+e2e_assert_match "$fields" "/Btn CheckMark[0-9]+ /Yes" "a checked check box"
+# The objects lie where they were put: the field's left edge at 100 px = 75 pt, the box's at
+# 300 px = 225 pt; the field's top 120 px = 90 pt below the box's.
+tx_x=$(awk '$5 == "/Tx" {print $1}' <<<"$fields")
+btn_x=$(awk '$5 == "/Btn" {print $1}' <<<"$fields")
+drop=$(awk '$5 == "/Btn" {b=$4} $5 == "/Tx" {t=$4} END {print b - t}' <<<"$fields")
+e2e_assert_ok "the text field starts where it was put ($tx_x pt)" test "$tx_x" -ge 73 -a "$tx_x" -le 77
+e2e_assert_ok "the check box starts where it was put ($btn_x pt)" test "$btn_x" -ge 223 -a "$btn_x" -le 227
+e2e_assert_ok "the field lies 90 pt below the box ($drop pt)" test "$drop" -ge 88 -a "$drop" -le 92
+e2e_assert_eq "$(qpdf --show-encryption "$pdf" 2>/dev/null | head -n1)" "File is not encrypted" "not encrypted"
+
+# Protect it with an opening password on the security page, then save through the menu command.
+gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_DOC_PROPERTIES >/dev/null
+sheet=$(gt wait-window --class '#32770' --title 'Document Properties' --image pressapp.exe --visible --timeout 30000) ||
+  e2e_fail "the document properties did not open"
+sheet_hwnd=$(e2e_field hwnd <<<"$sheet")
+# PSM_SETCURSEL: the second page.
+gt post-message --hwnd "$sheet_hwnd" --msg WM_USER+101 --wparam 1 --lparam 0 >/dev/null
+security_page() { gt list-children --hwnd "$sheet_hwnd" | grep -q "^id=$IDC_SEC_ENABLED\$"; }
+e2e_eventually 10 security_page || e2e_fail "no security page"
+child() {
+  gt list-children --hwnd "$sheet_hwnd" | awk -F= -v id="$1" '$1 == "hwnd" {h=$2} $1 == "id" && $2 == id {print h; exit}'
+}
+# The space bar ticks a check box as a click does.
+gt send-keys --hwnd "$(child $IDC_SEC_ENABLED)" --keys ' ' >/dev/null || e2e_fail "cannot switch the protection on"
+gt send-keys --hwnd "$(child $IDC_SEC_OPEN_PASSWORD_ON)" --keys ' ' >/dev/null || e2e_fail "cannot ask for a password"
+gt send-keys --hwnd "$(child $IDC_SEC_OPEN_PASSWORD)" --keys 'Secret7' >/dev/null
+gt send-keys --hwnd "$(child $IDC_SEC_OPEN_CONFIRM)" --keys 'Secret7' >/dev/null
+gt press --hwnd "$sheet_hwnd" --button $IDOK >/dev/null
+gt wait-gone --hwnd "$sheet_hwnd" --fail-on-msgbox --timeout 15000 >/dev/null || e2e_fail "the sheet stayed open"
+
+key=$(e2e_reg_value "$E2E_PROGRAM_KEY\\Settings" PasswordKey) || key=
+e2e_assert_match "$key" "^[0-9a-fA-F]{40}$" "the password key of this installation: 20 bytes in the program's key"
+
+out_win="$(e2e_winpath "$E2E_TMP")\\locked.pdf"
+command_async() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" >/dev/null; }
+command_async $ID_FILE_SAVE_AS_PDF
+save_through_dialog "$out_win"
+answer_box $IDNO >/dev/null || e2e_fail "no template question after the second save"
+answer_box $IDNO >/dev/null || e2e_fail "no question to open the second PDF"
+locked="$E2E_TMP/locked.pdf"
+e2e_assert_ok "the protected PDF was written" test -s "$locked"
+e2e_assert_fails "it does not open without the password" qpdf --check "$locked"
+e2e_assert_ok "it opens with the password" qpdf --password=Secret7 --check "$locked"
+e2e_assert_match "$(qpdf --password=Secret7 --show-encryption "$locked" 2>/dev/null)" "R = [0-9]" "encrypted"
+e2e_assert_match "$(pdftotext -upw Secret7 "$locked" - 2>/dev/null)" "Pressline box" "the text decrypts"
+
+gt close --hwnd "$E2E_APP_HWND" >/dev/null
+if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
+  gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDNO >/dev/null
+fi
+gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null || e2e_fail "pressapp.exe did not end"
+e2e_finish
