@@ -1,6 +1,7 @@
 #include "PdfFont.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Deflate.h"
 #include "PdfFormat.h"
@@ -132,8 +133,10 @@ void PdfFont::Write(PdfWriter& w, FontEmbedding embedding, bool compress, int le
   w.WriteObject(desc, descBody + " >>");
   std::string widths;
   for (uint16_t g : gids) widths += std::to_string(g) + " [" + Num(Advance1000(g), 0) + "] ";
-  w.WriteObject(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + Name(fontName) +
-                         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
+  // Strings inside objects are encrypted like every other string of an encrypted file.
+  auto string = [&](int num, const char* text) { return w.String(num, Bytes(text, text + std::strlen(text))); };
+  w.WriteObject(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + Name(fontName) + " /CIDSystemInfo << /Registry " +
+                         string(cid, "Adobe") + " /Ordering " + string(cid, "Identity") + " /Supplement 0 >> /FontDescriptor " +
                          std::to_string(desc) + " 0 R /DW " + Num(Advance1000(0), 0) + " /W [" + widths +
                          "] /CIDToGIDMap /Identity >>");
   std::string cmap =

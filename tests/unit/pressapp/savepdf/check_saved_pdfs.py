@@ -197,6 +197,13 @@ check("R = 4" in e and "AESv2" in e, "encryption choice 1: AES-128: " + e)
 e = encryption("aes256", "open")
 check("R = 6" in e and "AESv3" in e, "encryption choice 2: AES-256: " + e)
 check("Saved text box" in text("aes256", "open"), "AES-256: the text decrypts")
+# Every string of an encrypted file is encrypted, the fonts' system information among them: read
+# back decrypted, it says what was written.
+for name in ("rc4_compatibility", "aes128", "aes256"):
+    plain = subprocess.run(["qpdf", "--password=open", "--decrypt", "--qdf", "--object-streams=disable", pdf(name),
+                            "-"], capture_output=True).stdout
+    check(b"/Registry (Adobe)" in plain and b"/Ordering (Identity)" in plain,
+          name + ": the fonts' /CIDSystemInfo strings decrypt to what was written")
 check(subprocess.run(["qpdf", "--check", pdf("aes128")], capture_output=True).returncode != 0,
       "the first password is asked for")
 e = encryption("empty_passwords")
