@@ -39,6 +39,12 @@ BEGIN_MESSAGE_MAP(CLeafmarkView, CScrollView)
     ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+    ON_WM_DESTROY()
+    ON_WM_DROPFILES()
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+    ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditSel)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
 END_MESSAGE_MAP()
 
 HCURSOR CLeafmarkView::s_hClassCursor = nullptr;
@@ -405,6 +411,7 @@ int CLeafmarkView::OnCreate(LPCREATESTRUCT lpCreateStruct)
             return -1;
         }
         DragAcceptFiles(TRUE);
+        m_DropTarget.Register(this);
         return 0;
     DEF_CATCH(-1)
 }

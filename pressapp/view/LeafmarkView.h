@@ -25,6 +25,7 @@
 #include "DrawLine.h"
 #include "DrawPolygon.h"
 #include "DrawRect.h"
+#include "MyOleDropTarget.h"
 #include "PageInfo.h"
 #include "ProgramMode.h"
 #include "RefPointTool.h"
@@ -231,6 +232,37 @@ public:
     CTranspBaseClass* CreateImageObject2(HGLOBAL hData, CPoint point, BOOL bActivate);
     CTranspBaseClass* CreateDibObject(HGLOBAL hDib, CPoint point, BOOL bActivate);
 
+    // --- Clipboard and drag and drop ----------------------------------------------------------
+    // One active object travels in the one-object format, a selection in the selection
+    // format; text as CF_TEXT, bitmaps as CF_DIB. A block from the clipboard or a drop is read
+    // whole before anything is made: a damaged one changes nothing.
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnUpdateEditSel(CCmdUI* pCmdUI);
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    BOOL IsCopyAvailable();
+    // Makes the object of a one-object block at the client point, activated; 1 when the
+    // block was of a known kind, 0 for a null, damaged or unknown block. With `bFree` the
+    // block is freed on every path; the new object (null when its creation failed) goes to
+    // `ppResult` when given.
+    int PasteObject(HGLOBAL hData, CPoint point, BOOL bFree, CTranspBaseClass** ppResult = nullptr);
+    // Makes the objects of a selection block with the group's top-left corner at the client
+    // point; they end selected, in select mode. The block stays the caller's.
+    void PasteObjectList(HGLOBAL hData, CPoint point);
+    DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    void OnDragLeave() override;
+    BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
+    BOOL DropObject(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    BOOL DropText(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    BOOL DropDIB(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    // Files dropped from the shell: images become pictures at the drop point, document files
+    // go on to the main frame, every other file is reported. The drop handle is released.
+    void OnDropFiles(HDROP hDropInfo);
+    BOOL IsImageFileSupported(const char* name);
+    // The extension, lower-cased, is the document's or the template's.
+    BOOL IsDocumentFile(const char* name);
+
     // --- Activation and selection ------------------------------------------------------------
     CTranspBaseClass* GetActiveObject() const { return m_pActiveObject; }
     // Makes the object the active, focused one and shows its attributes in the bars; the
@@ -356,6 +388,12 @@ protected:
     virtual void MainFrameSetTextStyle(const TEXTSTYLE& style);
     virtual void MainFrameSetLineColor(COLORREF color);
     virtual void MainFrameSetLineWidth(int width);
+    // The main frame switches the program mode (resetting the other bars when told).
+    virtual void MainFrameSetProgramMode(int mode, BOOL bResetBars);
+    // The main frame opens the document files of the drop and releases the handle; without a
+    // main frame the handle is released here.
+    virtual void MainFrameDropFiles(HDROP hDrop);
+    void OnDestroy();
     // Tells the user that an object ended outside the printable area.
     virtual void ShowOutsidePrintableArea();
     // The main frame's program mode (a ProgramMode value), null before the main frame exists.
@@ -444,6 +482,8 @@ protected:
     CRect m_UnerasePreview;
     CRect m_PrevUnerasePreview;
     int m_bFormView;
+    // Registered while the window exists: drags of objects, text and bitmaps.
+    CMyOleDropTarget m_DropTarget;
 
     static HCURSOR s_hClassCursor;
     // 0 while the view shows an object's text style in the bars: the bars' echo of it is

@@ -142,3 +142,17 @@ void CLeafmarkView::ShowOutsidePrintableArea()
 {
     InformationBox(IDP_OUTSIDE_PRINTABLE_AREA);
 }
+
+void CLeafmarkView::MainFrameSetProgramMode(int mode, BOOL bResetBars)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SetProgramMode(mode, bResetBars);
+}
+
+void CLeafmarkView::MainFrameDropFiles(HDROP hDrop)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SendMessage(WM_DROPFILES, (WPARAM)hDrop);
+    else
+        ::DragFinish(hDrop);
+}

@@ -15,6 +15,18 @@ int TestView::s_lineWidth = 0;
 int TestView::s_eraseSize = 5;
 BOOL TestView::s_checkPrintable = FALSE;
 int TestView::s_outsideShown = 0;
+std::vector<std::string> TestView::s_forwardedFiles;
+
+void TestView::MainFrameDropFiles(HDROP hDrop)
+{
+    UINT count = ::DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        char name[MAX_PATH] = {};
+        ::DragQueryFileA(hDrop, i, name, sizeof name);
+        s_forwardedFiles.push_back(name);
+    }
+    ::DragFinish(hDrop);
+}
 
 // Arial 12 points in black, as the text-style bar starts.
 BOOL TestView::MainFrameGetTextStyle(TEXTSTYLE& style)
@@ -43,6 +55,7 @@ void ViewTest::SetUp()
     TestView::s_eraseSize = 5;
     TestView::s_checkPrintable = FALSE;
     TestView::s_outsideShown = 0;
+    TestView::s_forwardedFiles.clear();
 }
 
 void ViewTest::TearDown()

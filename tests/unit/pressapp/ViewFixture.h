@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 #include <gtest/gtest.h>
 #include "DocumentFakes.h"
@@ -23,10 +24,12 @@ public:
     static int s_eraseSize;            // page pixels
     static BOOL s_checkPrintable;
     static int s_outsideShown;         // how often the outside-printable message was shown
+    static std::vector<std::string> s_forwardedFiles;   // the files handed on to the main frame
 
     TestView() { m_pProgramMode = &s_mode; }
     void SetScreenResolution(CSize res) { m_ScreenResolution = res; }
     using CLeafmarkView::GetDrawArea;
+    IDropTarget& DropTarget() { return m_DropTarget; }
 
 protected:
     BOOL GetPrinterMetrics(PRINTERMETRICS& metrics) override
@@ -64,6 +67,13 @@ protected:
     void MainFrameSetLineColor(COLORREF) override {}
     void MainFrameSetLineWidth(int) override {}
     void ShowOutsidePrintableArea() override { ++s_outsideShown; }
+    // As the main frame does: the mode changes, then the view leaves what the old one did.
+    void MainFrameSetProgramMode(int mode, BOOL) override
+    {
+        s_mode = mode;
+        ProgramModeChanged();
+    }
+    void MainFrameDropFiles(HDROP hDrop) override;
 };
 
 // The client area of a window as 32-bit pixels.
