@@ -75,9 +75,12 @@ void CLeafmarkDoc::NotifyViewsProgramModeChanged()
 {
     DEF_TRY("CLeafmarkDoc::NotifyViewsProgramModeChanged")
         POSITION pos = GetFirstViewPosition();
-        while (pos)
-            if (CLeafmarkView* view = DYNAMIC_DOWNCAST(CLeafmarkView, GetNextView(pos)))
+        while (pos) {
+            // Taken first: the cast names its argument twice and would step the list twice.
+            CView* next = GetNextView(pos);
+            if (CLeafmarkView* view = DYNAMIC_DOWNCAST(CLeafmarkView, next))
                 view->ProgramModeChanged();
+        }
     DEF_CATCH_VOID
 }
 
