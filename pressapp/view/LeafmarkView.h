@@ -236,6 +236,7 @@ public:
     // One active object travels in the one-object format, a selection in the selection
     // format; text as CF_TEXT, bitmaps as CF_DIB. A block from the clipboard or a drop is read
     // whole before anything is made: a damaged one changes nothing.
+    void OnEditCut();
     void OnEditCopy();
     void OnEditPaste();
     void OnUpdateEditSel(CCmdUI* pCmdUI);

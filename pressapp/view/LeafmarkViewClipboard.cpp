@@ -128,6 +128,25 @@ void CLeafmarkView::OnEditCopy()
     DEF_CATCH_VOID
 }
 
+void CLeafmarkView::OnEditCut()
+{
+    DEF_TRY("CLeafmarkView::OnEditCut")
+        if (m_pActiveObject) {
+            if (CTranspText* text = m_pActiveObject->AsText()) {
+                text->CutToClipboard();
+                return;
+            }
+            OnEditCopy();
+            DeleteActiveObject();
+            return;
+        }
+        if (GetSelObjectsCount() > 0) {
+            OnEditCopy();
+            DeleteSelectedObjects();
+        }
+    DEF_CATCH_VOID
+}
+
 void CLeafmarkView::OnEditPaste()
 {
     DEF_TRY("CLeafmarkView::OnEditPaste")

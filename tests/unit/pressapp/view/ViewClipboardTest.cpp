@@ -183,6 +183,24 @@ TEST_F(ViewClipboardTest, CopyWithAnActiveObjectPutsOnlyItsOwnBlock)
     ::GlobalFree(own);
 }
 
+TEST_F(ViewClipboardTest, CutCopiesThenDeletesTheActiveShapeOrTheSelection)
+{
+    SelectThree();
+    CTranspBaseClass* active = m_view->CreateRectangle(CRect(20, 100, 60, 140), TRUE);
+    HGLOBAL own = active->GetObData();
+    const std::vector<uint8_t> expected = BlockBytes(own);
+    ::GlobalFree(own);
+    Command(ID_EDIT_CUT);
+    EXPECT_EQ(expected, ClipboardBytes(m_object));
+    ASSERT_EQ(3, Objects().GetCount()) << "the active shape is gone";
+    EXPECT_EQ(nullptr, Objects().Find(active));
+    m_view->DeactivateActiveObject();
+    Command(ID_EDIT_CUT);
+    std::vector<uint8_t> bytes = ClipboardBytes(m_selection);
+    EXPECT_EQ(3, IntAt(bytes, 0)) << "the three selected shapes, copied first";
+    EXPECT_EQ(0, Objects().GetCount());
+}
+
 TEST_F(ViewClipboardTest, CopyAndPasteAreOfferedByWhatIsSelectedAndOnTheClipboard)
 {
     PutOnClipboard(m_view->GetSafeHwnd(), {{CF_TEXT, TextBytes("text only")}});
