@@ -38,6 +38,8 @@ const char kUsage[] =
     "  ini-get FILE SECTION KEY    short-path PATH\n"
     "clipboard and resources:\n"
     "  clipboard-formats    clipboard-get --format N|NAME [--out FILE]\n"
+    "  clipboard-set --format N|NAME (--text T | --file FILE)\n"
+    "  drop-files (window options) [--x X --y Y] FILE...   (client point; a shell drop of files)\n"
     "  format-registered NAME    format-forget NAME    res-icon --exe FILE --id N\n"
     "every wait (--timeout) ends within 30000 ms and lists the windows on the screen when it runs out\n"
     "session:\n"
@@ -826,6 +828,7 @@ const Command kCommands[] = {
     {"hold-desktop", CmdHoldDesktop},   {"mouse-press", CmdMousePress},
     {"mouse-move", CmdMouseMove},       {"mouse-release", CmdMouseRelease},
     {"mouse-dblclick", CmdMouseDblClick}, {"screen", CmdScreen},
+    {"clipboard-set", CmdClipboardSet}, {"drop-files", CmdDropFiles},
 };
 
 }  // namespace

@@ -87,6 +87,8 @@ int CmdIniGet(const Args& args);
 int CmdShortPath(const Args& args);
 int CmdClipboardFormats(const Args& args);
 int CmdClipboardGet(const Args& args);
+int CmdClipboardSet(const Args& args);
+int CmdDropFiles(const Args& args);
 int CmdFormatRegistered(const Args& args);
 int CmdFormatForget(const Args& args);
 int CmdResourceIcon(const Args& args);

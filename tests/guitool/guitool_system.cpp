@@ -1,7 +1,8 @@
 // guitool: the subcommands outside the window family: registry, profile files, short paths,
-// clipboard and clipboard formats, icon resources, processes and screenshots.
+// clipboard and clipboard formats, icon resources, processes, screenshots and dropped files.
 #include "guitool.h"
 
+#include <shlobj.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -588,6 +589,104 @@ DibCanvas::~DibCanvas() {
     }
     if (dc_) DeleteDC(dc_);
     if (screen_) ReleaseDC(nullptr, screen_);
+}
+
+// Puts one block on the clipboard after emptying it, as another program would: --text (CF_TEXT
+// and the like, stored with its NUL) or the bytes of --file. The clipboard takes data only from an
+// owner window, so a hidden window of this process owns it; the data is rendered at once and stays
+// when this process ends.
+int CmdClipboardSet(const Args& args) {
+    UINT format = 0;
+    if (!ResolveFormat(args.Get("format"), format)) return Fail("no clipboard format " + args.Get("format"));
+    if (IsGdiFormat(format)) return ErrorOut("clipboard-set puts formats held in global memory only");
+    std::vector<unsigned char> bytes;
+    if (args.Has("text")) {
+        const std::string text = args.Get("text");
+        bytes.assign(text.begin(), text.end());
+        bytes.push_back(0);
+    } else if (args.Has("file")) {
+        HANDLE file = CreateFileA(args.Get("file").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                  nullptr);
+        if (file == INVALID_HANDLE_VALUE) return ErrorOut("cannot open " + args.Get("file"));
+        DWORD size = GetFileSize(file, nullptr), read = 0;
+        bytes.resize(size);
+        BOOL ok = size == INVALID_FILE_SIZE ? FALSE : ReadFile(file, bytes.data(), size, &read, nullptr);
+        CloseHandle(file);
+        if (!ok || read != size) return ErrorOut("cannot read " + args.Get("file"));
+    } else {
+        return ErrorOut("clipboard-set needs --text or --file");
+    }
+    if (bytes.empty()) return ErrorOut("nothing to put on the clipboard");
+    HWND owner = CreateWindowA("STATIC", "guitool clipboard", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    if (!owner) return ErrorOut("CreateWindow: " + LastErrorText(GetLastError()));
+    int rc = kOk;
+    DWORD start = GetTickCount();
+    while (!OpenClipboard(owner)) {
+        if (GetTickCount() - start >= args.TimeoutMs()) {
+            DestroyWindow(owner);
+            return ErrorOut("OpenClipboard: " + LastErrorText(GetLastError()));
+        }
+        Sleep(20);
+    }
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    void* data = block ? GlobalLock(block) : nullptr;
+    if (!data) {
+        rc = ErrorOut("GlobalAlloc: " + LastErrorText(GetLastError()));
+        if (block) GlobalFree(block);
+    } else {
+        memcpy(data, bytes.data(), bytes.size());
+        GlobalUnlock(block);
+        if (!SetClipboardData(format, block)) {
+            rc = ErrorOut("SetClipboardData: " + LastErrorText(GetLastError()));
+            GlobalFree(block);
+        }
+    }
+    CloseClipboard();
+    DestroyWindow(owner);
+    if (rc == kOk) {
+        PrintField("format", static_cast<long long>(format));
+        PrintField("size", static_cast<long long>(bytes.size()));
+    }
+    return rc;
+}
+
+// Drops files on a window as the shell of old did: a drop block (DROPFILES, the point in the
+// window's client coordinates, the ANSI names) written into the window's process and posted there
+// as WM_DROPFILES. Under Wine a pointer serves as a fixed global memory block, so the program's
+// DragQueryFile reads it; the program's DragFinish cannot free memory it did not allocate, so the
+// block stays until the program ends.
+int CmdDropFiles(const Args& args) {
+    HWND hwnd = nullptr;
+    if (int rc = TargetWindow(args, hwnd)) return rc;
+    const auto& names = args.Positional();
+    if (names.empty()) return ErrorOut("drop-files needs at least one file name");
+    std::vector<unsigned char> bytes(sizeof(DROPFILES), 0);
+    for (const std::string& name : names) {
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        bytes.push_back(0);
+    }
+    bytes.push_back(0);
+    DROPFILES head = {};
+    head.pFiles = sizeof head;
+    head.pt.x = static_cast<LONG>(args.GetNumberOr("x", 0));
+    head.pt.y = static_cast<LONG>(args.GetNumberOr("y", 0));
+    memcpy(bytes.data(), &head, sizeof head);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return ErrorOut("OpenProcess: " + LastErrorText(GetLastError()));
+    void* remote = VirtualAllocEx(process, nullptr, bytes.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    SIZE_T written = 0;
+    bool ok = remote && WriteProcessMemory(process, remote, bytes.data(), bytes.size(), &written) &&
+              written == bytes.size();
+    DWORD error = GetLastError();
+    CloseHandle(process);
+    if (!ok) return ErrorOut("cannot write the drop block into the process: " + LastErrorText(error));
+    if (!PostMessageA(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0))
+        return ErrorOut("PostMessage: " + LastErrorText(GetLastError()));
+    PrintField("files", static_cast<long long>(names.size()));
+    return kOk;
 }
 
 }  // namespace guitool
