@@ -1,9 +1,7 @@
 #include "JobIntake.h"
 #include <string.h>
-#include "ChildFrm.h"
 #include "Leafmark.h"
 #include "LeafmarkDoc.h"
-#include "LeafmarkView.h"
 #include "LMyBitmapList.h"
 #include "MyProcs.h"
 #include "UtilFn.h"
@@ -138,8 +136,8 @@ void CJobIntake::Run(const CString& jobFile)
         // A job none of whose pages loaded still makes its (empty) document.
         if (!m_pDoc)
             CreateDocument(nullptr, title);
-        else
-            RefreshPagesBars(m_pDoc);
+        else if (CLeafmarkApp* app = GetLeafmarkApp())
+            app->ShowAppendedPages(m_pDoc);
 
         if (m_Unloaded.empty()) {
             DeleteFileA(jobFile);
@@ -156,34 +154,11 @@ CLeafmarkDoc* CJobIntake::CreateDocument(LBitmapBase* bitmap, const CString& tit
         CLeafmarkApp* app = GetLeafmarkApp();
         if (!app)
             return nullptr;
-        CPtrList before;
-        app->GetDocumentsList(before);
         LMyBitmapList list;
         if (bitmap && list.InsertItem(bitmap, -1) != SUCCESS)
             return nullptr;
-        app->CreateDocFromBitmapList(&list, &title);
-        CPtrList after;
-        app->GetDocumentsList(after);
-        for (POSITION pos = after.GetHeadPosition(); pos;) {
-            void* doc = after.GetNext(pos);
-            if (!before.Find(doc))
-                m_pDoc = dynamic_cast<CLeafmarkDoc*>((CDocument*)doc);
-        }
+        m_pDoc = app->CreateDocFromBitmapList(&list, &title);
         return m_pDoc;
-    DEF_CATCH_RETHROW
-}
-
-void CJobIntake::RefreshPagesBars(CLeafmarkDoc* doc)
-{
-    DEF_TRY("CJobIntake::RefreshPagesBars")
-        for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
-            CView* view = doc->GetNextView(pos);
-            CChildFrame* frame = view ? DYNAMIC_DOWNCAST(CChildFrame, view->GetParentFrame()) : nullptr;
-            if (frame)
-                frame->UpdatePagesBar(doc->GetPageCount());
-            if (view)
-                view->Invalidate();
-        }
     DEF_CATCH_RETHROW
 }
 

@@ -40,7 +40,6 @@ protected:
 private:
     // The new document with the job's title, its first page from `bitmap` (none when empty).
     CLeafmarkDoc* CreateDocument(LBitmapBase* bitmap, const CString& title);
-    static void RefreshPagesBars(CLeafmarkDoc* doc);
     static void KeepJobFor(const CString& jobFile, const CStringList& pages);
 
     CLeafmarkDoc* m_pDoc = nullptr;

@@ -406,8 +406,10 @@ void CLeafmarkApp::CreateDocFromBitmap(LBitmapBase* bitmap, const CPoint* positi
     DEF_CATCH_VOID
 }
 
-void CLeafmarkApp::CreateDocFromBitmapList(LBitmapList* list, const CString* title) {
+CLeafmarkDoc* CLeafmarkApp::CreateDocFromBitmapList(LBitmapList* list, const CString* title) {
     DEF_TRY("CLeafmarkApp::CreateDocFromBitmapList")
+        CPtrList before;
+        GetDocumentsList(before);
         m_nCreationMode = CREATE_FROM_BITMAPLIST;
         m_pBitmapList = list;
         m_pTitle = title;
@@ -419,6 +421,30 @@ void CLeafmarkApp::CreateDocFromBitmapList(LBitmapList* list, const CString* tit
         }
         m_pTitle = nullptr;
         DeleteAutoCreatedDocs();
+        CPtrList after;
+        GetDocumentsList(after);
+        CLeafmarkDoc* made = nullptr;
+        for (POSITION pos = after.GetHeadPosition(); pos;) {
+            void* doc = after.GetNext(pos);
+            if (!before.Find(doc))
+                made = dynamic_cast<CLeafmarkDoc*>((CDocument*)doc);
+        }
+        return made;
+    DEF_CATCH(nullptr)
+}
+
+void CLeafmarkApp::ShowAppendedPages(CLeafmarkDoc* doc) {
+    DEF_TRY("CLeafmarkApp::ShowAppendedPages")
+        if (!doc)
+            return;
+        for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
+            CView* view = doc->GetNextView(pos);
+            CChildFrame* frame = view ? DYNAMIC_DOWNCAST(CChildFrame, view->GetParentFrame()) : nullptr;
+            if (frame)
+                frame->UpdatePagesBar(doc->GetPageCount());
+            if (view)
+                view->Invalidate();
+        }
     DEF_CATCH_VOID
 }
 

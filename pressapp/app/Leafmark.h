@@ -5,6 +5,7 @@
 #pragma once
 #include "fw.h"
 
+class CLeafmarkDoc;
 class CMainFrame;
 class LBitmapBase;
 class LBitmapList;
@@ -64,7 +65,12 @@ public:
     void CreateDocFromEMF(LPCTSTR path);
     // The bitmap at `position` on the page, or at (0, 0) without one.
     void CreateDocFromBitmap(LBitmapBase* bitmap, const CPoint* position);
-    void CreateDocFromBitmapList(LBitmapList* list, const CString* title);
+    // One page per item, the list emptied; `title` (when given) names the document. The document
+    // made, NULL when none was.
+    CLeafmarkDoc* CreateDocFromBitmapList(LBitmapList* list, const CString* title);
+    // Pages were appended to `doc` outside its windows: the pages bars count them and the views
+    // paint again.
+    void ShowAppendedPages(CLeafmarkDoc* doc);
     // Copies of the listed pages (PAGEINFO pointers), in list order.
     void CreateDocFromPagesList(CPtrList* pages);
     void DeleteAutoCreatedDocs();

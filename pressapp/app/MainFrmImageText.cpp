@@ -34,12 +34,29 @@ void CMainFrame::OnImageText()
             }
             app->CreateDocFromBitmap(&bitmap, nullptr);
         } else {
-            LMyBitmapList list;
-            if (!view->GetDocumentAsBitmapList(list)) {
-                ErrorBox(IDP_RENDER_FAILED);
-                return;
+            // One page rendered at a time, each handed to the new document before the next: the
+            // new document keeps them as it keeps any page, a long one is never held whole. A page
+            // that cannot be rendered makes no document, as when the first one fails.
+            CLeafmarkDoc* made = nullptr;
+            for (int page = 0; page < doc->GetPageCount(); ++page) {
+                LMyBitmap bitmap;
+                BOOL placed = view->GetPageAsBitmap(page, bitmap);
+                if (placed && page == 0) {
+                    LMyBitmapList first;
+                    placed = first.InsertItem(&bitmap) == SUCCESS;
+                    if (placed && (made = app->CreateDocFromBitmapList(&first, nullptr)) == nullptr)
+                        return;
+                } else if (placed) {
+                    placed = made->AppendPageTakingBitmap(bitmap);
+                }
+                if (!placed) {
+                    if (made)
+                        made->OnCloseDocument();
+                    ErrorBox(IDP_RENDER_FAILED);
+                    return;
+                }
             }
-            app->CreateDocFromBitmapList(&list, nullptr);
+            app->ShowAppendedPages(made);
         }
     DEF_CATCH_VOID
 }

@@ -1,6 +1,8 @@
 // CLeafmarkDoc: construction and the building of a new document from every creation source.
 #include "LeafmarkDoc.h"
 #include <cstring>
+#include <memory>
+#include <vector>
 #include "Leafmark.h"
 #include "MyProcs.h"
 #include "UtilFn.h"
@@ -223,19 +225,37 @@ BOOL CLeafmarkDoc::OpenImage(const char* lpszPathName)
         }
 
         // Every page is read before the document changes: a failed load leaves it as it was.
-        LBitmapList images;
-        int result;
-        {
-            CStatusCallbackScope status;
-            result = images.Load(path);
-        }
-        if (result != SUCCESS) {
-            if (result != LERR_USER_ABORT)
-                ErrorBox(LBase::GetErrorString(result));
-            return FALSE;
+        // The pages are read one at a time into pages of their own, which keep them as their
+        // page-image store keeps any page: a file of hundreds of pages is never decoded whole.
+        std::vector<std::unique_ptr<PAGEINFO>> loaded;
+        std::vector<BOOL> modified;
+        int count = 1;
+        for (int number = 1; number <= count; ++number) {
+            LBitmapBase bitmap;
+            LFILEINFO info;
+            int result;
+            {
+                CStatusCallbackScope status;
+                result = bitmap.Load(path, 0, ORDER_BGRORGRAY, number, &info);
+            }
+            if (result != SUCCESS) {
+                if (result != LERR_USER_ABORT)
+                    ErrorBox(LBase::GetErrorString(result));
+                return FALSE;
+            }
+            if (number == 1 && info.TotalPages > 1)
+                count = info.TotalPages;
+            BOOL defaulted = FALSE;
+            if (bitmap.GetXResolution() == 0 || bitmap.GetYResolution() == 0) {
+                bitmap.SetXResolution(m_DefaultResolution.x);
+                bitmap.SetYResolution(m_DefaultResolution.y);
+                defaulted = TRUE;
+            }
+            loaded.push_back(std::make_unique<PAGEINFO>(this));
+            loaded.back()->TakeImage(bitmap, CPoint(0, 0), defaulted);
+            modified.push_back(defaulted);
         }
 
-        int count = images.GetItemsCount();
         while (m_PagesList.GetCount() < count)
             m_PagesList.AddTail(NewPreparedPage());
         // Pages beyond the file's count stay pages of the document: the count follows the list.
@@ -244,16 +264,11 @@ BOOL CLeafmarkDoc::OpenImage(const char* lpszPathName)
         POSITION pos = m_PagesList.GetHeadPosition();
         for (int index = 0; index < count && pos; ++index) {
             PAGEINFO* page = m_PagesList.GetNext(pos);
-            LBitmapBase bitmap;
-            if (images.RemoveItem(0, &bitmap) != SUCCESS)
+            if (!page->CopyImageFrom(*loaded[index]))
                 return FALSE;
-            BOOL modified = FALSE;
-            if (bitmap.GetXResolution() == 0 || bitmap.GetYResolution() == 0) {
-                bitmap.SetXResolution(m_DefaultResolution.x);
-                bitmap.SetYResolution(m_DefaultResolution.y);
-                modified = TRUE;
-            }
-            page->TakeImage(bitmap, CPoint(0, 0), modified);
+            page->m_ImagePos = CPoint(0, 0);
+            page->SetImageModified(modified[index]);
+            loaded[index].reset();
         }
         m_strImagePath = path;
         return TRUE;

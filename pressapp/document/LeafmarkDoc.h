@@ -109,7 +109,8 @@ public:
     // Replaces every page by copies of the listed pages of other documents. FALSE (and no
     // change) for an empty list.
     BOOL CreateFromPagesList(CPtrList* pPagesList);
-    // Loads every page of a raster file into the pages, in order, adding pages as needed;
+    // Loads every page of a raster file into the pages, in order, adding pages as needed; one
+    // page is decoded at a time and kept as the page-image store keeps pages;
     // pages beyond the file's page count keep what they hold. An image without a resolution
     // gets the document's default one and is marked modified. A file of an unsupported kind
     // shows message 61519 with its name; a load failure shows the imaging library's text

@@ -228,7 +228,7 @@ BOOL CLeafmarkDoc::ChangeImage(int nPage, Operation operation, UINT nFailureMess
     int result;
     if constexpr (!std::is_invocable_v<Operation, LBitmapBase&>) {
         LBitmap copy;
-        CPageImageReservation forCopy;
+        CPageImageReservation forCopy(image);
         result = copy.Copy(image);
         if (result == SUCCESS) {
             ImagingProgressScope progress;
@@ -342,7 +342,7 @@ BOOL CLeafmarkDoc::CorrectColorsByArea(int nPage, CRect rect, bool bAreaB)
     }
     CPageImagePin pin(*page);
     LMyBitmap corrected;
-    CPageImageReservation forCorrected;
+    CPageImageReservation forCorrected(image);
     CColCorrection correction;
     if (correction.DoCorrection(&image, &corrected, AreaCorrection(rect, bAreaB), 0) &&
         image.Copy(corrected) != SUCCESS) {
@@ -381,7 +381,7 @@ BOOL CLeafmarkDoc::ChangeImageByDialog(int nPage, LDialog& dialog, HWND hParent,
         {
             // The dialog's preview is a decoded image of its own.
             CPageImagePin pin(*page);
-            CPageImageReservation preview;
+            CPageImageReservation preview(image);
             dialog.SetBitmap(&image);
             dialog.EnableAutoProcess(FALSE);
             answer = dialog.DoModal(hParent, nKind);

@@ -38,23 +38,39 @@ void CPageImageStore::ForgetAll(Holder* holder)
     DEF_CATCH_VOID
 }
 
-void CPageImageStore::Reserve()
+void CPageImageStore::Reserve(size_t nBytes)
 {
     DEF_TRY("CPageImageStore::Reserve")
         ++m_nReserved;
+        m_nReservedBytes += nBytes;
         Trim(nullptr, 0);
     DEF_CATCH_VOID
 }
 
-void CPageImageStore::Unreserve()
+void CPageImageStore::Unreserve(size_t nBytes)
 {
     if (m_nReserved > 0)
         --m_nReserved;
+    m_nReservedBytes -= nBytes < m_nReservedBytes ? nBytes : m_nReservedBytes;
 }
 
 int CPageImageStore::GetDecodedCount() const
 {
     return (int)m_used.size() + m_nReserved;
+}
+
+size_t CPageImageStore::GetDecodedBytes() const
+{
+    // Asked of the holders each time: an image changed in place (cropped, turned) changes size.
+    size_t bytes = m_nReservedBytes;
+    for (const Entry& entry : m_used)
+        bytes += entry.holder->GetDecodedBytes(entry.slot);
+    return bytes;
+}
+
+bool CPageImageStore::OverBudget() const
+{
+    return GetDecodedCount() > m_nBudget || GetDecodedBytes() > m_nByteBudget;
 }
 
 void CPageImageStore::SetBudget(int nBudget)
@@ -65,13 +81,21 @@ void CPageImageStore::SetBudget(int nBudget)
     DEF_CATCH_VOID
 }
 
+void CPageImageStore::SetByteBudget(size_t nBytes)
+{
+    DEF_TRY("CPageImageStore::SetByteBudget")
+        m_nByteBudget = nBytes;
+        Trim(nullptr, 0);
+    DEF_CATCH_VOID
+}
+
 // Releases from the least recently used end until the count fits, never the image just used.
 // A holder's release may itself use or forget images, so the candidates are taken first and
 // each is looked up again before it is asked.
 void CPageImageStore::Trim(const Holder* keep, int nKeepSlot)
 {
     // A release that decodes or uses images itself does not start another round.
-    if (m_bTrimming || GetDecodedCount() <= m_nBudget)
+    if (m_bTrimming || !OverBudget())
         return;
     struct Running {
         bool& flag;
@@ -80,7 +104,7 @@ void CPageImageStore::Trim(const Holder* keep, int nKeepSlot)
     } running(m_bTrimming);
     std::vector<Entry> candidates(m_used.rbegin(), m_used.rend());
     for (const Entry& candidate : candidates) {
-        if (GetDecodedCount() <= m_nBudget)
+        if (!OverBudget())
             return;
         if (candidate.holder == keep && candidate.slot == nKeepSlot)
             continue;

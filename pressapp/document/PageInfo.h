@@ -101,6 +101,7 @@ public:
 
     // CPageImageStore::Holder: slot 0 is the image, slot 1 the undo copy.
     bool ReleaseDecoded(int nSlot) override;
+    size_t GetDecodedBytes(int nSlot) const override;
     enum { kImageSlot = 0, kUndoSlot = 1 };
 
     // --- Cache file of the image's PNG form ("QPI" file in the page-cache folder) ----------

@@ -364,6 +364,12 @@ bool PAGEINFO::ReleaseDecoded(int nSlot)
     DEF_CATCH(false)
 }
 
+size_t PAGEINFO::GetDecodedBytes(int nSlot) const
+{
+    const LMyBitmap& image = nSlot == kUndoSlot ? m_UndoImage : m_Image;
+    return image.IsAllocated() ? (size_t)image.GetBytesPerLine() * (size_t)image.GetHeight() : 0;
+}
+
 BOOL PAGEINFO::CopyImageFrom(PAGEINFO& source)
 {
     DEF_TRY("PAGEINFO::CopyImageFrom")

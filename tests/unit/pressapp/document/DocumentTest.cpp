@@ -4,6 +4,7 @@
 #include <vector>
 #include "DocumentFakes.h"
 #include "Leafmark.h"
+#include "PageImageStore.h"
 #include "resource.h"
 
 namespace {
@@ -312,6 +313,81 @@ TEST_F(Document, ImagesWithoutResolutionGetTheScreensAndAreModified)
         EXPECT_TRUE(doc->GetPageInfo(page)->m_bImageModified);
     }
     EXPECT_EQ(tif, std::string(doc->GetImagePath()));
+}
+
+// Makes page `page` (from 1) of a little-endian TIFF file unreadable: its one strip is said to
+// run past the end of the file. The other pages stay as they were.
+bool DamageTiffPage(const std::string& path, int page)
+{
+    std::vector<BYTE> bytes;
+    {
+        HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        bytes.resize(::GetFileSize(file, nullptr));
+        DWORD read = 0;
+        BOOL ok = ::ReadFile(file, bytes.data(), (DWORD)bytes.size(), &read, nullptr) && read == bytes.size();
+        ::CloseHandle(file);
+        if (!ok || bytes.size() < 8 || bytes[0] != 'I')
+            return false;
+    }
+    auto u16 = [&](size_t at) { return (uint32_t)(bytes[at] | bytes[at + 1] << 8); };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    size_t ifd = u32(4);
+    for (int i = 1; i < page; ++i)
+        ifd = u32(ifd + 2 + (size_t)u16(ifd) * 12);
+    bool damaged = false;
+    for (uint32_t e = 0; e < u16(ifd); ++e) {
+        const size_t entry = ifd + 2 + (size_t)e * 12;
+        if (u16(entry) == 279 && u32(entry + 4) == 1) {
+            const uint32_t beyond = (uint32_t)bytes.size() + 1000;
+            const size_t width = u16(entry + 2) == 3 ? 2 : 4;
+            for (size_t b = 0; b < width; ++b)
+                bytes[entry + 8 + b] = (BYTE)(beyond >> (8 * b));
+            damaged = true;
+        }
+    }
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    BOOL ok = file != INVALID_HANDLE_VALUE && ::WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        ::CloseHandle(file);
+    return damaged && ok && written == bytes.size();
+}
+
+TEST_F(Document, MultiPageFilesAreReadOnePageAtATimeWithinTheStoresBudget)
+{
+    struct Budget {
+        Budget() { CPageImageStore::Instance().SetBudget(CPageImageStore::kSmallestBudget); }
+        ~Budget() { CPageImageStore::Instance().SetBudget(CPageImageStore::kDefaultBudget); }
+    } budget;
+    const int pages = 12;
+    std::string whole = m_folder.Path("twelve.tif");
+    std::string damaged = m_folder.Path("seventh-damaged.tif");
+    ASSERT_TRUE(WriteImageFile(whole, FILE_TIF, pages, 150));
+    ASSERT_TRUE(WriteImageFile(damaged, FILE_TIF, pages, 150));
+    ASSERT_TRUE(DamageTiffPage(damaged, 7));
+    {
+        auto doc = NewDocument();
+        ASSERT_TRUE(doc->OpenImage(whole.c_str()));
+        ASSERT_EQ(pages, doc->GetPageCount());
+        EXPECT_LE(CPageImageStore::Instance().GetDecodedCount(), CPageImageStore::kSmallestBudget);
+        for (int page = 0; page < pages; ++page) {
+            EXPECT_EQ(8 + page, doc->GetPageInfo(page)->GetImage().GetWidth()) << page;
+            EXPECT_LE(CPageImageStore::Instance().GetDecodedCount(), CPageImageStore::kSmallestBudget) << page;
+        }
+    }
+    {
+        // The pages read before the damaged one go again: the document stays as it was.
+        auto doc = NewDocument();
+        BoxWatcher watcher;
+        EXPECT_FALSE(doc->OpenImage(damaged.c_str()));
+        EXPECT_FALSE(watcher.Stop().empty());
+        EXPECT_EQ(1, doc->GetPageCount());
+        EXPECT_FALSE(doc->GetPageInfo(0)->HasImage());
+        EXPECT_TRUE(doc->GetImagePath().IsEmpty());
+        EXPECT_FALSE(doc->IsModified());
+    }
 }
 
 TEST_F(Document, BadImageInputLeavesTheDocumentAsItWas)

@@ -470,7 +470,11 @@ protected:
         PageImages::SetUp();
         CPageImageStore::Instance().SetBudget(kBudget);
     }
-    void TearDown() override { CPageImageStore::Instance().SetBudget(CPageImageStore::kDefaultBudget); }
+    void TearDown() override
+    {
+        CPageImageStore::Instance().SetBudget(CPageImageStore::kDefaultBudget);
+        CPageImageStore::Instance().SetByteBudget(CPageImageStore::kDefaultByteBudget);
+    }
 
     static int Decoded() { return CPageImageStore::Instance().GetDecodedCount(); }
 
@@ -563,6 +567,54 @@ TEST_F(StoredPageImages, UndoAcrossADroppedPageRestoresItExactly)
         UseOthers(0);
         EXPECT_TRUE(StateOf(Page()->GetImage()) == before) << c.name << ": the cache holds the restored image";
         TearDown();
+    }
+}
+
+TEST_F(StoredPageImages, ByteBudgetDropsTheLeastRecentlyUsedUntilTheBytesFit)
+{
+    // Page 1 is large, pages 2 to 4 small: 200 x 100 and 40 x 20 pixels of 24 bits.
+    const size_t big = 60000, small = 2400;
+    struct Case {
+        const char* name;
+        size_t budget;
+        std::vector<int> uses;
+        std::vector<int> decoded;
+    };
+    const Case cases[] = {
+        {"the least recent small page goes for the big one", big + 2 * small, {2, 3, 4, 1}, {1, 3, 4}},
+        {"the big one goes, and only it, for a small one", big + 2 * small, {1, 2, 3, 4}, {2, 3, 4}},
+        {"every small page goes for the big one", big, {2, 3, 1}, {1}},
+        {"the big one goes for one small page", big, {2, 1, 3}, {3}},
+        {"small pages share the room of one big one", big, {2, 3, 4}, {2, 3, 4}},
+    };
+    CPageImageStore& store = CPageImageStore::Instance();
+    store.SetBudget(100);
+    const int sizes[][2] = {{200, 100}, {40, 20}, {40, 20}, {40, 20}};
+    for (const auto& size : sizes) {
+        LBitmapBase picture;
+        MakePicture(picture, size[0], size[1]);
+        ASSERT_TRUE(m_doc->AppendPageTakingBitmap(picture));
+    }
+    ASSERT_EQ(5, m_doc->GetPageCount());
+    ASSERT_EQ(big, m_doc->GetPageInfo(1)->GetDecodedBytes(PAGEINFO::kImageSlot));
+    ASSERT_EQ(small, m_doc->GetPageInfo(2)->GetDecodedBytes(PAGEINFO::kImageSlot));
+    for (const Case& c : cases) {
+        for (int page = 0; page < 5; ++page) {
+            m_doc->GetPageInfo(page)->ReleaseImage();
+            m_doc->GetPageInfo(page)->FinishEncoding();
+        }
+        ASSERT_EQ(0u, store.GetDecodedBytes()) << c.name;
+        store.SetByteBudget(c.budget);
+        for (int page : c.uses) {
+            ASSERT_TRUE(m_doc->GetPageInfo(page)->GetImage().IsAllocated()) << c.name << ", page " << page;
+            EXPECT_LE(store.GetDecodedBytes(), c.budget) << c.name << ", page " << page;
+        }
+        std::vector<int> decoded;
+        for (int page = 0; page < 5; ++page)
+            if (m_doc->GetPageInfo(page)->IsImageDecoded())
+                decoded.push_back(page);
+        EXPECT_EQ(c.decoded, decoded) << c.name;
+        store.SetByteBudget(CPageImageStore::kDefaultByteBudget);
     }
 }
 
