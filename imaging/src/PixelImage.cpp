@@ -1,12 +1,88 @@
 #include "PixelImage.h"
 #include <cstring>
+#include <mutex>
 
 namespace imaging {
 
+namespace {
+
+// The DIB sections of large 24-bit images are kept for the next image of the same size: when a
+// page image is freed and the next one decoded (paging through a document, taking in a print
+// job), the next one then takes memory that is already mapped in. Mapping and zeroing tens of
+// megabytes afresh each time costs more than decoding the page. Two are kept at most, only of
+// images of kSmallestSpare bytes or more; freed on worker threads too, hence the lock.
+constexpr size_t kSmallestSpare = (size_t)4 << 20;
+constexpr size_t kMostSpares = 2;
+
+struct Spare {
+    int32_t width, height;
+    HBITMAP bitmap;
+    uint8_t* bits;
+};
+
+struct Spares {
+    std::mutex lock;
+    std::vector<Spare> kept;  // oldest first
+};
+
+Spares& TheSpares()
+{
+    // Never destroyed: images may still be freed while the program's statics go away.
+    static Spares* spares = new Spares;
+    return *spares;
+}
+
+bool KeepsSpare(int32_t width, int32_t height, int bitsPerPixel)
+{
+    return bitsPerPixel == 24 && StrideOf(width, 24) * (uint64_t)height >= kSmallestSpare;
+}
+
+bool TakeSpare(int32_t width, int32_t height, HBITMAP& bitmap, uint8_t*& bits)
+{
+    Spares& spares = TheSpares();
+    std::lock_guard<std::mutex> hold(spares.lock);
+    for (size_t i = 0; i < spares.kept.size(); ++i) {
+        if (spares.kept[i].width == width && spares.kept[i].height == height) {
+            bitmap = spares.kept[i].bitmap;
+            bits = spares.kept[i].bits;
+            spares.kept.erase(spares.kept.begin() + (std::ptrdiff_t)i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void KeepSpare(int32_t width, int32_t height, HBITMAP bitmap, uint8_t* bits)
+{
+    HBITMAP dropped = nullptr;
+    {
+        Spares& spares = TheSpares();
+        std::lock_guard<std::mutex> hold(spares.lock);
+        if (spares.kept.size() >= kMostSpares) {
+            dropped = spares.kept.front().bitmap;
+            spares.kept.erase(spares.kept.begin());
+        }
+        spares.kept.push_back(Spare{width, height, bitmap, bits});
+    }
+    if (dropped)
+        DeleteObject(dropped);
+}
+
+}  // namespace
+
 PixelImage::~PixelImage()
 {
-    if (m_bitmap)
-        DeleteObject(m_bitmap);
+    if (!m_bitmap)
+        return;
+    if (KeepsSpare(m_width, m_height, m_bpp)) {
+        try {
+            KeepSpare(m_width, m_height, m_bitmap, m_bits);
+            return;
+        } catch (...) {
+            // No room to note it: the section goes as any other.
+        }
+    }
+    DeleteObject(m_bitmap);
 }
 
 int PixelImage::Create(int32_t width, int32_t height, int bitsPerPixel, const std::vector<Rgb>& palette,
@@ -25,6 +101,11 @@ int PixelImage::Create(int32_t width, int32_t height, int bitsPerPixel, const st
         image->m_palette.resize((size_t)1 << bitsPerPixel);
     }
     image->BuildInfo();
+    if (KeepsSpare(width, height, bitsPerPixel) && TakeSpare(width, height, image->m_bitmap, image->m_bits)) {
+        memset(image->m_bits, 0, image->m_stride * (size_t)height);
+        out = std::move(image);
+        return SUCCESS;
+    }
     void* bits = nullptr;
     image->m_bitmap = CreateDIBSection(nullptr, image->Info(), DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!image->m_bitmap || !bits)

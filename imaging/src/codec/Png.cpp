@@ -188,8 +188,26 @@ int DecodePng(const uint8_t* data, size_t size, ImageTarget& target)
     const size_t filterBpp = pixelBits >= 8 ? pixelBits / 8 : 1;
     IdatStream z(idat);
     // Stores one decoded sample row of `n` pixels at pixel positions x0, x0 + dx, ... of row y.
+    // Rows of a whole (not interlaced) image that need no unpacking: copied as they are, or
+    // with red and blue swapped. Pages are mostly these; a pixel at a time costs several times
+    // as much as the inflating.
+    const bool plainRows = !interlace && channels == 1 && depth == header.bitsPerPixel;
+    const bool rgbRows = !interlace && colour == 2 && depth == 8;
     auto store = [&](const uint8_t* src, int32_t y, int64_t x0, int64_t dx, int64_t n) {
         uint8_t* row = target.Row(y);
+        if (plainRows) {
+            const size_t bytes = (size_t)((n * depth + 7) / 8);
+            memcpy(row, src, bytes);
+            // The bits past the last pixel are the file's filler: kept 0, as unpacked rows have them.
+            const int used = (int)((n * depth) % 8);
+            if (used)
+                row[bytes - 1] &= (uint8_t)(0xFF00 >> used);
+            return;
+        }
+        if (rgbRows) {
+            SwapRedBlue(src, row, (int32_t)n);
+            return;
+        }
         for (int64_t i = 0; i < n; ++i) {
             int64_t x = x0 + i * dx;
             if (header.bitsPerPixel == 24) {
@@ -334,7 +352,9 @@ int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int
 
     size_t rowBytes = (size_t)(((int64_t)image.width * bpp + 7) / 8);
     size_t filterBpp = bpp == 24 ? 3 : 1;
-    std::vector<uint8_t> raw(rowBytes), prev(rowBytes, 0);
+    // The row and the one above it, each after filterBpp zero bytes: the left neighbours of the
+    // first pixel are 0, and the filters run without a test for the row's start.
+    std::vector<uint8_t> rawRow(filterBpp + rowBytes, 0), prevRow(filterBpp + rowBytes, 0);
     std::vector<uint8_t> cand[5];
     for (auto& c : cand)
         c.resize(rowBytes + 1);
@@ -355,19 +375,83 @@ int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int
         return true;
     };
 
+    // Filters row `raw` (above it `prev`) into `out`; the sum of the absolute (signed) values,
+    // or at least `stop` once the sum reaches it (the rest of the row is then left out). Each
+    // filter has a loop of its own, and the sum is compared once a block: per byte, the test
+    // and the choice of filter cost more than the filtering.
+    auto runFilter = [rowBytes, filterBpp](int f, const uint8_t* raw, const uint8_t* prev, uint8_t* out,
+                                           uint64_t stop) -> uint64_t {
+        const size_t n = rowBytes, d = filterBpp;
+        uint64_t sum = 0;
+        for (size_t from = 0; from < n && sum < stop; from += 256) {
+            const size_t to = from + 256 < n ? from + 256 : n;
+            unsigned block = 0;
+            switch (f) {
+            case 0:
+                for (size_t i = from; i < to; ++i) {
+                    const uint8_t v = raw[i];
+                    out[i] = v;
+                    block += v < 128 ? v : 256 - v;
+                }
+                break;
+            case 1:
+                for (size_t i = from; i < to; ++i) {
+                    const uint8_t v = (uint8_t)(raw[i] - raw[i - d]);
+                    out[i] = v;
+                    block += v < 128 ? v : 256 - v;
+                }
+                break;
+            case 2:
+                for (size_t i = from; i < to; ++i) {
+                    const uint8_t v = (uint8_t)(raw[i] - prev[i]);
+                    out[i] = v;
+                    block += v < 128 ? v : 256 - v;
+                }
+                break;
+            case 3:
+                for (size_t i = from; i < to; ++i) {
+                    const uint8_t v = (uint8_t)(raw[i] - ((raw[i - d] + prev[i]) >> 1));
+                    out[i] = v;
+                    block += v < 128 ? v : 256 - v;
+                }
+                break;
+            default:
+                for (size_t i = from; i < to; ++i) {
+                    const uint8_t v = (uint8_t)(raw[i] - Paeth(raw[i - d], prev[i], prev[i - d]));
+                    out[i] = v;
+                    block += v < 128 ? v : 256 - v;
+                }
+                break;
+            }
+            sum += block;
+        }
+        return sum;
+    };
+
     ProgressMeter meter(progress, image.height);
     for (int32_t y = 0; y < image.height; ++y) {
         const uint8_t* src = image.row(y);
+        uint8_t* raw = rawRow.data() + filterBpp;
+        const uint8_t* prev = prevRow.data() + filterBpp;
         if (bpp == 24) {
-            SwapRedBlue(src, raw.data(), image.width);
+            SwapRedBlue(src, raw, image.width);
         } else {
-            memcpy(raw.data(), src, rowBytes);
+            memcpy(raw, src, rowBytes);
         }
         const uint8_t* best;
         if (bpp < 8) {
             cand[0][0] = 0;
-            memcpy(&cand[0][1], raw.data(), rowBytes);
+            memcpy(&cand[0][1], raw, rowBytes);
             best = cand[0].data();
+        } else if (memcmp(raw, prev, rowBytes) == 0) {
+            // A row like the one above (most rows of a page are blank): Up makes it all 0, which
+            // no filter can beat; only a row of 0 bytes is as good unfiltered, and the first of
+            // equal sums is taken. The choice of the heuristic below, without running it.
+            const bool zeros = raw[0] == 0 && memcmp(raw, raw + 1, rowBytes - 1) == 0;
+            uint8_t* c = cand[zeros ? 0 : 2].data();
+            c[0] = (uint8_t)(zeros ? 0 : 2);
+            memset(c + 1, 0, rowBytes);
+            best = c;
         } else {
             // The PNG standard's heuristic: the filter with the least sum of absolute
             // (signed) differences, the first one of equal sums. A filter stops as soon as its
@@ -378,22 +462,7 @@ int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int
             for (int f = 0; f < 5 && bestSum != 0; ++f) {
                 uint8_t* c = cand[f].data();
                 c[0] = (uint8_t)f;
-                uint64_t sum = 0;
-                for (size_t i = 0; i < rowBytes; ++i) {
-                    int a = i >= filterBpp ? raw[i - filterBpp] : 0, b = prev[i], cc = i >= filterBpp ? prev[i - filterBpp] : 0;
-                    uint8_t v;
-                    switch (f) {
-                    case 0: v = raw[i]; break;
-                    case 1: v = (uint8_t)(raw[i] - a); break;
-                    case 2: v = (uint8_t)(raw[i] - b); break;
-                    case 3: v = (uint8_t)(raw[i] - ((a + b) >> 1)); break;
-                    default: v = (uint8_t)(raw[i] - Paeth(a, b, cc)); break;
-                    }
-                    c[i + 1] = v;
-                    sum += v < 128 ? v : 256 - v;
-                    if (sum >= bestSum)
-                        break;
-                }
+                const uint64_t sum = runFilter(f, raw, prev, c + 1, bestSum);
                 if (sum < bestSum) {
                     bestSum = sum;
                     best = c;
@@ -404,7 +473,7 @@ int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int
         z.avail_in = (uInt)(rowBytes + 1);
         if (!pump(Z_NO_FLUSH))
             return LERR_FILE_WRITE;
-        std::swap(prev, raw);
+        std::swap(prevRow, rawRow);
         int rc = meter.Step(y + 1);
         if (rc != SUCCESS)
             return rc;

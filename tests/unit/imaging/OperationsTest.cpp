@@ -2,6 +2,7 @@
 // device context, painting, palettes, memory files.
 #include "TestImages.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace testimg;
 
@@ -31,6 +32,31 @@ TEST(Operations, FillFlipReverse)
     LBitmapBase empty;
     EXPECT_EQ(LERR_NO_BITMAP, empty.Flip());
     EXPECT_EQ(LERR_NO_BITMAP, empty.Fill(0));
+}
+
+TEST(Operations, LargeImagesMadeAfterOthersOfTheirSizeStartBlack)
+{
+    // Large enough (1600 x 1200 x 24 bits, 5.8 MB) that the memory of a freed image of the same
+    // size is taken again; whether freed by Free or by the bitmap going, the new one is all 0.
+    const int width = 1600, height = 1200;
+    for (bool byFree : {true, false, true}) {
+        {
+            LBitmapBase filled;
+            ASSERT_EQ(SUCCESS, filled.Create(width, height, 24));
+            ASSERT_EQ(SUCCESS, filled.Fill(RGB(200, 100, 50)));
+            if (byFree)
+                filled.Free();
+        }
+        LBitmapBase fresh;
+        ASSERT_EQ(SUCCESS, fresh.Create(width, height, 24));
+        std::vector<BYTE> row(fresh.GetBytesPerLine()), black(row.size(), 0);
+        for (int y = 0; y < height; y += 7) {
+            fresh.GetRow(y, row.data(), row.size());
+            ASSERT_EQ(black, row) << "row " << y << (byFree ? ", freed" : ", destroyed");
+        }
+        EXPECT_EQ(width, fresh.GetWidth());
+        EXPECT_EQ(height, fresh.GetHeight());
+    }
 }
 
 TEST(Operations, QuarterTurnsAreExactAndClockwise)
