@@ -22,6 +22,10 @@ private:
     std::vector<unsigned char> m_bytes;
 };
 
+// Flag of SaveBitmap: a larger encoding written faster (PNG: the quickest deflate level), for
+// images read back soon.
+enum : unsigned { SAVE_FAST = 0x00010000 };
+
 class LMemoryFile : public LBase {
 public:
     LMemoryFile() = default;
@@ -30,7 +34,7 @@ public:
     LBitmapBase* GetBitmap() const { return m_bitmap; }
 
     // Encodes the bitmap into the buffer, which is resized to the encoded length. Arguments
-    // as LBitmapBase::Save.
+    // as LBitmapBase::Save, but for SAVE_FAST in `flags`.
     int SaveBitmap(LBuffer* buffer, int format, int bitsPerPixel, int quality, unsigned flags = 0);
     // Decodes page `page` of the buffer into the bitmap.
     int LoadBitmap(const LBuffer& buffer, int bitsPerPixel = 0, int order = ORDER_BGRORGRAY, int page = 1);

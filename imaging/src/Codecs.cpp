@@ -189,12 +189,12 @@ int PrepareView(const PixelImage& image, int format, int bitsPerPixel, ImageView
     return SUCCESS;
 }
 
-int EncodeImage(const ImageView& view, int format, int quality, ByteSink& out, const Progress& progress)
+int EncodeImage(const ImageView& view, int format, int quality, ByteSink& out, const Progress& progress, bool fast)
 {
     switch (format) {
     case FILE_PCX: return EncodePcx(view, out, progress);
     case FILE_BMP: return EncodeBmp(view, out, progress);
-    case FILE_PNG: return EncodePng(view, out, progress);
+    case FILE_PNG: return EncodePng(view, out, progress, fast);
     case FILE_JPEG: return EncodeJpeg(view, quality, out, progress);
     case FILE_TIF:
     case FILE_TIF_LZW: {

@@ -30,6 +30,8 @@ bool IsTiffFormat(int format);
 // Checks format and depth; gives the view to encode (converted rows when needed).
 int PrepareView(const PixelImage& image, int format, int bitsPerPixel, ImageView& view);
 // A whole single-page file (TIFF: header and one page).
-int EncodeImage(const ImageView& view, int format, int quality, ByteSink& out, const Progress& progress);
+// `fast`: a larger encoding written faster where the format allows (SAVE_FAST).
+int EncodeImage(const ImageView& view, int format, int quality, ByteSink& out, const Progress& progress,
+                bool fast = false);
 
 } // namespace imaging

@@ -39,7 +39,7 @@ private:
 
 } // namespace
 
-int LMemoryFile::SaveBitmap(LBuffer* buffer, int format, int bitsPerPixel, int quality, unsigned)
+int LMemoryFile::SaveBitmap(LBuffer* buffer, int format, int bitsPerPixel, int quality, unsigned flags)
 {
     return Guarded([&] {
         if (!buffer)
@@ -54,7 +54,8 @@ int LMemoryFile::SaveBitmap(LBuffer* buffer, int format, int bitsPerPixel, int q
         std::vector<unsigned char> bytes;
         bytes.reserve(buffer->GetSize());
         BufferSink sink(bytes);
-        rc = EncodeImage(view, format, quality, sink, [this](int p) { return m_bitmap->ReportStatus(p); });
+        rc = EncodeImage(view, format, quality, sink, [this](int p) { return m_bitmap->ReportStatus(p); },
+                         (flags & SAVE_FAST) != 0);
         if (rc == SUCCESS)
             buffer->Bytes().swap(bytes);
         return rc;

@@ -17,7 +17,7 @@ int32_t CPageImageEncoder::EncodeToFile(LBitmapBase& image, const CString& path)
             return 0;
         LBuffer buffer;
         LMemoryFile memory(&image);
-        if (memory.SaveBitmap(&buffer, FILE_PNG, image.GetBitsPerPixel(), 0) != SUCCESS || buffer.GetSize() == 0 ||
+        if (memory.SaveBitmap(&buffer, FILE_PNG, image.GetBitsPerPixel(), 0, SAVE_FAST) != SUCCESS || buffer.GetSize() == 0 ||
             buffer.GetSize() > 0x7FFFFFF0)
             return 0;
         HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

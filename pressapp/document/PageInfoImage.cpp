@@ -146,7 +146,7 @@ void PAGEINFO::SerializeBitmapPNG(CArchive& ar, BOOL bCaching)
             int result;
             {
                 ImagingProgressScope progress;
-                result = memory.SaveBitmap(&buffer, FILE_PNG, image.GetBitsPerPixel(), 0);
+                result = memory.SaveBitmap(&buffer, FILE_PNG, image.GetBitsPerPixel(), 0, SAVE_FAST);
             }
             // An empty record would read back as a page without an image: the save fails instead.
             if (result != SUCCESS || buffer.GetSize() == 0 || buffer.GetSize() > 0x7FFFFFFF)
@@ -237,7 +237,7 @@ int32_t PAGEINFO::EncodeFile(LBitmapBase& image, CString& path)
             return 0;
         LBuffer buffer;
         LMemoryFile memory(&image);
-        if (memory.SaveBitmap(&buffer, FILE_PNG, image.GetBitsPerPixel(), 0) != SUCCESS || buffer.GetSize() == 0 ||
+        if (memory.SaveBitmap(&buffer, FILE_PNG, image.GetBitsPerPixel(), 0, SAVE_FAST) != SUCCESS || buffer.GetSize() == 0 ||
             buffer.GetSize() > 0x7FFFFFF0)
             return 0;
         if (path.IsEmpty())

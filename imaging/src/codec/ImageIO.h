@@ -132,7 +132,8 @@ int DecodeDibParts(const uint8_t* header, size_t headerSize, const uint8_t* bits
 int EncodeBmp(const ImageView& image, ByteSink& out, const std::function<int(int)>& progress);
 
 int DecodePng(const uint8_t* data, size_t size, ImageTarget& target);
-int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int)>& progress);
+// `fast`: the quickest deflate level, for images written to be read back soon (a larger file).
+int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int)>& progress, bool fast = false);
 
 // JPEG: our encoder and baseline decoder; ProbeJpeg checks the structure (markers, sides,
 // an end marker) and reads the resolution before any decoder runs.

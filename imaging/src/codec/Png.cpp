@@ -303,7 +303,7 @@ void PutBE32(uint8_t* p, uint32_t v)
 
 } // namespace
 
-int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int)>& progress)
+int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int)>& progress, bool fast)
 {
     int bpp = image.bitsPerPixel;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24)
@@ -346,7 +346,8 @@ int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int
     z_stream z;
     memset(&z, 0, sizeof z);
     // Level 6 with the filter chosen per row: the usual balance of size and speed for scans.
-    if (deflateInit(&z, 6) != Z_OK)
+    // Level 1 when asked for speed: about half the time on a page, about a sixth larger.
+    if (deflateInit(&z, fast ? 1 : 6) != Z_OK)
         return LERR_NO_MEMORY;
     struct ZEnd { z_stream* z; ~ZEnd() { deflateEnd(z); } } zend{&z};
 

@@ -361,6 +361,38 @@ TEST(MemoryFile, PngInMemoryRoundTrip)
 
 namespace {
 
+TEST(MemoryFile, PngReadsBackExactlyWhateverTheRowsAndTheSpeed)
+{
+    // Rows a page has: blank ones, repeated ones, black ones (first and later), varied ones.
+    auto makePage = [](LBitmapBase& b, int bpp) {
+        MakePattern(b, 61, 24, bpp);
+        std::vector<BYTE> white(b.GetBytesPerLine(), 0xFF), black(b.GetBytesPerLine(), 0), varied;
+        for (int y : {0, 1, 9, 10, 11})
+            b.PutRowCol(y, 0, black.data(), black.size());
+        for (int y : {3, 4, 5, 15, 16})
+            b.PutRowCol(y, 0, white.data(), white.size());
+        varied.resize(b.GetBytesPerLine());
+        b.GetRow(20, varied.data(), varied.size());
+        b.PutRowCol(21, 0, varied.data(), varied.size());
+    };
+    for (int bpp : {1, 8, 24}) {
+        for (unsigned flags : {0u, (unsigned)SAVE_FAST}) {
+            LBitmapBase b;
+            makePage(b, bpp);
+            LMemoryFile mem(&b);
+            LBuffer buffer;
+            ASSERT_EQ(SUCCESS, mem.SaveBitmap(&buffer, FILE_PNG, 0, 0, flags)) << bpp << " " << flags;
+            LBitmapBase back;
+            LMemoryFile reader(&back);
+            ASSERT_EQ(SUCCESS, reader.LoadBitmap(buffer)) << bpp << " " << flags;
+            EXPECT_EQ(bpp, back.GetBitsPerPixel());
+            EXPECT_EQ(0, MaxDifference(b, back)) << bpp << " " << flags;
+            for (int y = 0; y < b.GetHeight(); ++y)
+                ASSERT_EQ(PixelRgb(b, 60, y), PixelRgb(back, 60, y)) << bpp << " " << flags << " row " << y;
+        }
+    }
+}
+
 TEST(TwainWithoutSources, AcquireFailsWithACode)
 {
     // The system's source manager here has no source: acquisition fails cleanly.
