@@ -49,7 +49,7 @@ measure() {
   echo "$out" | tr -d '\r'
   echo "peak_rss_mb=$(awk '/^VmHWM:/ {printf "%d", $2 / 1024}' "/proc/$linux_pid/status")"
   e2e_wine_to_files "$WINELOADER" taskkill.exe /f /pid "$E2E_APP_PID" >/dev/null 2>&1 || true
-  e2e_wait_app_exit 60 || e2e_fail "pressapp.exe did not end"
+  e2e_wait_app_exit 30 || e2e_fail "pressapp.exe did not end"
 }
 
 field() { awk -F= -v k="$1" '$1 == k {print $2}'; }
