@@ -294,11 +294,43 @@ public:
     // Native files go through the framework's open (the native reader); other files are opened
     // as raster images. On success the title becomes the template's default title.
     BOOL OnOpenDocument(const char* lpszPathName) override;
-    // This version reads and writes no template file: both directions are refused with an
-    // archive error, so a file is never half-read into a document nor replaced by an empty one.
+    // The native template file: StoringSerialize or LoadingSerialize by the archive's direction.
     void Serialize(CArchive& ar) override;
-    // Reads a native file into this document (the merge flag set while it runs). A reader
-    // failure ends the merge quietly; what was read up to then stays in the document.
+    // Writes the whole file (header version 2, the properties, the image block when some page
+    // has an image, each page's objects, erase list and record table). Only a path with the
+    // template extension (string 1103) is written. Failures are logged and passed on, so that
+    // the save they end leaves the old file and the document's modified state as they were.
+    void StoringSerialize(CArchive& ar);
+    // Reads a file made by StoringSerialize, into a new document or, while the merge flag is
+    // set, into this one. The file is checked whole before the document changes: a damaged
+    // one (message 61648, 61523 or 61551, or the framework's read error naming the file)
+    // leaves the document exactly as it was.
+    void LoadingSerialize(CArchive& ar);
+    // The reader of the format that preceded this one: the image file's name, then the
+    // objects of the older edit class, each turned into a check mark or a text box. Nothing
+    // in the program opens such files any more.
+    void LoadingSerialize2(CArchive& ar);
+    // The image block after its tag and length, both directions. Writing passes an unchanged
+    // page image's PNG form through as it is.
+    void SerializeImage(CArchive& ar);
+    // int32 byte length + 1, the bytes and a NUL; reading ends the text at the first NUL.
+    static void WriteStringInArchive(CArchive& ar, const CString& text);
+    static void ReadStringFromArchive(CArchive& ar, CString& text);
+    // The framework's save, through a temporary file renamed over the target. Only after it
+    // succeeded are the page images marked unchanged and the file offered to the templates bar.
+    BOOL OnSaveDocument(const char* lpszPathName) override;
+    // Asks for a file in the templates folder (the last PDF's name or the title proposed) and
+    // saves the document there as a template; the modified state stays as it was. FALSE when
+    // the user cancelled or the save failed (the user has been told).
+    BOOL SaveAsTemplate();
+    void OnFileSaveAsTemplate();
+    // A modified document asks (string 61699) whether to save it as a template first: Cancel,
+    // or a template save that was cancelled or failed, keeps it open.
+    BOOL SaveModified() override;
+    // Reads a native file into this document: objects on the pages they name (all on the active
+    // page of the first view when the file has one page or none), the file's images, erase lists,
+    // tables (appended column-wise), counters and properties. All of it or, when the file is
+    // refused, nothing; repeated object names get new ones.
     void MergeToDoc(const char* path);
     void ProgramModeChanged();
     void UpdatePrinterSettings();
@@ -377,6 +409,11 @@ protected:
     // read go to `unloaded`.
     void WritePDF(IDispatch* pdf, const CString& path, int nFirst, int nCount,
                   const PDFOPTIONS& options, const PDFOPTIONS2& options2, std::vector<int>& unloaded);
+    void MainFrameAddTemplate(const char* path);
+    void FirstViewSetTranspView();
+    // Reads the image block into `pages` (one per page of the document); the path of a
+    // version-1 block goes to `pImagePath` when given. The number of pages the block held.
+    int ReadImageBlock(CArchive& ar, const std::vector<PAGEINFO*>& pages, CString* pImagePath);
 
     // A new page of this document, image position (0, 0), records as InitPageDBTable gives.
     PAGEINFO* NewPreparedPage();
@@ -419,4 +456,5 @@ protected:
     int32_t m_bPageMatch;                      // merged file has as many pages as the document
 
     DECLARE_MESSAGE_MAP()
+    CString m_strSavingPath;                   // the target while a save writes a temporary file
 };

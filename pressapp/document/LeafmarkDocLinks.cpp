@@ -232,3 +232,19 @@ void CLeafmarkDoc::SaveAsTemplateAfterPDF()
         OnCmdMsg(ID_FILE_SAVE_AS_TEMPLATE, CN_COMMAND, nullptr, nullptr);
     DEF_CATCH_VOID
 }
+
+// The templates bar lists a template saved into the templates folder.
+void CLeafmarkDoc::MainFrameAddTemplate(const char* path)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->AddTemplate(path);
+}
+
+// The objects of the document take the first view as theirs.
+void CLeafmarkDoc::FirstViewSetTranspView()
+{
+    DEF_TRY("CLeafmarkDoc::FirstViewSetTranspView")
+        if (CLeafmarkView* view = DYNAMIC_DOWNCAST(CLeafmarkView, GetFirstViewHandle()))
+            view->SetTranspView(view);
+    DEF_CATCH_VOID
+}

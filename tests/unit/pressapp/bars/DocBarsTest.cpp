@@ -14,6 +14,8 @@
 #include "MyDocTemplate.h"
 #include "MyProcs.h"
 #include "TemplatesBar.h"
+#include "DocumentFakes.h"
+#include "TranspText.h"
 #include "UtilFn.h"
 #include "resource.h"
 
@@ -422,6 +424,15 @@ TEST_F(TemplatesFolderTest, TemplateDialogChoosesBetweenNewDocumentAndMerge) {
     CLeafmarkDoc* doc = OpenEmpty();
     ASSERT_NE(nullptr, doc);
     const std::string path = InDir(TplTabs()[0].c_str());
+    {
+        // A real template of one text box.
+        auto made = NewDocument();
+        CTranspText* text = new CTranspText(nullptr, 10, 20, TEXTSTYLE(), "Hi", 0, TRUE);
+        text->SetObjectName("Text0");
+        made->AddObjectToList(text);
+        made->AddDBField(text, 0);
+        ASSERT_TRUE(made->OnSaveDocument(path.c_str()));
+    }
     const struct {
         int button;         // what the user presses in the dialog
         int radio;          // the choice made before
@@ -454,11 +465,25 @@ TEST_F(TemplatesFolderTest, TemplateDialogChoosesBetweenNewDocumentAndMerge) {
         EXPECT_EQ(c.lastChoice, TplBar().GetLastChoice());
         EXPECT_EQ(-1, TplBar().GetSelectedTab());
         EXPECT_EQ(c.created ? path : std::string(), (const char*)m_app->m_strTemplatePath);
-        // The reader refuses the file: the merge leaves its trace in the error log only.
+        // A merge reads the template's text box into the document, which is then modified.
         const std::string log = ReadLog().substr(logged);
-        EXPECT_EQ(c.merged, log.find("CLeafmarkDoc::MergeToDoc") != std::string::npos) << log;
-        EXPECT_FALSE(doc->IsModified());
-        EXPECT_EQ(docs, Documents().size());
+        EXPECT_EQ(std::string::npos, log.find("CLeafmarkDoc::MergeToDoc")) << log;
+        EXPECT_EQ(c.merged, doc->IsModified() != FALSE);
+        EXPECT_EQ(c.merged ? 1 : 0, doc->GetObjectsList(0)->GetCount());
+        doc->DeleteAllObjectsAndPages();
+        PAGEINFO* page = new PAGEINFO(doc);
+        doc->InitPageDBTable(page);
+        doc->AppendPage(page);
+        doc->SetModifiedFlag(FALSE);
+        // A new document made from the template holds its text box.
+        EXPECT_EQ(docs + (c.created ? 1 : 0), Documents().size());
+        if (c.created) {
+            CLeafmarkDoc* made = ActiveDoc();
+            ASSERT_NE(doc, made);
+            EXPECT_EQ(1, made->GetObjectsList(0)->GetCount());
+            made->OnCloseDocument();
+            Drain();
+        }
         EXPECT_EQ(doc, ActiveDoc());
     }
 }

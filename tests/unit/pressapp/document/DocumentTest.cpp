@@ -905,9 +905,9 @@ TEST_F(Document, BitmapSourcesWithoutAnImageAreRefused)
     EXPECT_FALSE(doc->IsModified());
 }
 
-// No template file is read or written by this version: opening one is refused with a message and
-// leaves the document as it was; saving one leaves the file on disk untouched.
-TEST_F(Document, TemplateFilesAreRefusedBothWays)
+// A file that is no template is refused with a message and leaves the document as it was; a save
+// replaces it with the template of the document.
+TEST_F(Document, TemplateFilesAreReadAndWrittenOnlyWhole)
 {
     std::string path = m_folder.Path("form.pdt");
     {
@@ -917,14 +917,16 @@ TEST_F(Document, TemplateFilesAreRefusedBothWays)
     auto doc = NewDocument();
     BoxWatcher opening;
     EXPECT_FALSE(doc->OnOpenDocument(path.c_str()));
-    EXPECT_NE("", opening.Stop());
+    EXPECT_NE(std::string::npos, opening.Stop().find("form.pdt"));
     EXPECT_EQ(1, doc->GetPageCount());
 
-    BoxWatcher saving;
-    EXPECT_FALSE(doc->OnSaveDocument(path.c_str()));
-    EXPECT_NE("", saving.Stop());
-    CFile f(path.c_str(), CFile::modeRead);
-    char bytes[8] = {};
-    EXPECT_EQ(7u, f.Read(bytes, 8));
-    EXPECT_STREQ("RKD-ish", bytes);
+    EXPECT_TRUE(doc->OnSaveDocument(path.c_str()));
+    {
+        CFile f(path.c_str(), CFile::modeRead);
+        char bytes[8] = {};
+        EXPECT_EQ(8u, f.Read(bytes, 8));
+        EXPECT_EQ(0, memcmp("RKD\0\2\0\0\0", bytes, 8));
+    }
+    auto reopened = NewDocument();
+    EXPECT_TRUE(reopened->OnOpenDocument(path.c_str()));
 }
