@@ -289,7 +289,7 @@ int CLeafmarkDoc::ReadImageBlock(CArchive& ar, const std::vector<PAGEINFO*>& pag
         ar >> x >> y;
         pages[(size_t)i]->m_ImagePos.SetPoint(x, y);
         if (version > 1)
-            pages[(size_t)i]->SerializeBitmapPNG(ar, FALSE);
+            pages[(size_t)i]->SerializeBitmapPNG(ar, FALSE, FALSE);
     }
     if (version == 1) {
         CString stored;

@@ -124,9 +124,11 @@ public:
     // The image record: int32 n and n PNG bytes; n = 0 for a page without an image, which
     // then stays without one when read. Storing passes a valid cache through byte for byte,
     // else encodes the image (and, with `bCaching`, re-caches a cache that no longer matched).
-    // Loading checks n against what the archive holds, caches PNG bytes, then decodes.
-    // Failures are thrown as archive exceptions.
-    void SerializeBitmapPNG(CArchive& ar, BOOL bCaching);
+    // Loading checks n against what the archive holds, caches PNG bytes, then decodes; without
+    // `bDecodeNow` a whole PNG (chunks and CRCs checked) stays in its cached form until the page
+    // is used, which is how a document of many pages opens. Failures are thrown as archive
+    // exceptions.
+    void SerializeBitmapPNG(CArchive& ar, BOOL bCaching, BOOL bDecodeNow = TRUE);
     void SerializeBitmap(CArchive& ar) { SerializeBitmapPNG(ar, TRUE); }
 
     // Deletes every object of the page and empties both object lists.

@@ -1,4 +1,5 @@
 #include "PageInfo.h"
+#include "NativeDocFile.h"
 #include <new>
 #include <vector>
 #include "lmemfile.h"
@@ -108,7 +109,7 @@ BOOL PAGEINFO::CacheImage(const void* pBytes, int32_t n)
     DEF_CATCH(FALSE)
 }
 
-void PAGEINFO::SerializeBitmapPNG(CArchive& ar, BOOL bCaching)
+void PAGEINFO::SerializeBitmapPNG(CArchive& ar, BOOL bCaching, BOOL bDecodeNow)
 {
     DEF_TRY("PAGEINFO::SerializeBitmapPNG")
         FinishEncoding();
@@ -171,8 +172,17 @@ void PAGEINFO::SerializeBitmapPNG(CArchive& ar, BOOL bCaching)
             m_Image.Free();
             LMemoryFile memory(&m_Image);
             LFILEINFO info;
-            if (memory.GetInfo(buffer, &info) == SUCCESS && info.Format == FILE_PNG)
-                CacheImage(buffer.Lock(), n);
+            if (memory.GetInfo(buffer, &info) == SUCCESS && info.Format == FILE_PNG &&
+                CacheImage(buffer.Lock(), n)) {
+                // Whole PNG (its chunks and their CRCs checked) is kept as it is and decoded
+                // only when the page is used: opening a document of many pages decodes none.
+                if (!bDecodeNow && info.Width > 0 && info.Height > 0 && CheckPngChunks(static_cast<const uint8_t*>(buffer.Lock()), (size_t)n)) {
+                    m_ImageSize = CPoint(info.Width, info.Height);
+                    m_ImageResolution = CPoint(info.XResolution, info.YResolution);
+                    m_nImageBitsPerPixel = info.BitsPerPixel;
+                    return;
+                }
+            }
             int result;
             {
                 ImagingProgressScope progress;

@@ -200,10 +200,18 @@ void WalkImages(Walker& w, int32_t pages)
         w.Fail(NATIVE_DAMAGED);
         return;
     }
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     for (int32_t i = 0; i < count && w.Ok(); ++i) {
         w.Skip(8);
-        if (version > 1)
-            w.Skip((size_t)w.Length());
+        if (version > 1) {
+            const int32_t n = w.Length();
+            // PNG is kept as it is, without decoding: it must be whole.
+            if (w.Ok() && n >= 8 && std::memcmp(w.Here(), kPng, 8) == 0 && !CheckPngChunks(w.Here(), (size_t)n)) {
+                w.Fail(NATIVE_DAMAGED);
+                return;
+            }
+            w.Skip((size_t)n);
+        }
     }
     if (version == 1)
         w.Skip((size_t)w.Length());
@@ -416,4 +424,61 @@ std::vector<uint8_t> EncodeNativeDocFile(const NATIVEFILE& file, const uint8_t* 
     }
     append(NTAG_END);
     return out;
+}
+
+namespace {
+
+uint32_t Crc32(const uint8_t* p, size_t n)
+{
+    static uint32_t table[256];
+    static bool made = false;
+    if (!made) {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        made = true;
+    }
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i)
+        c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+uint32_t BigEndian(const uint8_t* p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+}  // namespace
+
+bool CheckPngChunks(const uint8_t* png, size_t size)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (!png || size < 8 || std::memcmp(png, kSignature, 8) != 0)
+        return false;
+    size_t at = 8;
+    bool first = true;
+    while (size - at >= 12) {
+        const uint32_t length = BigEndian(png + at);
+        if (length > size - at - 12)
+            return false;
+        const uint8_t* type = png + at + 4;
+        if (BigEndian(type + 4 + length) != Crc32(type, 4 + (size_t)length))
+            return false;
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13)
+                return false;
+            const uint32_t width = BigEndian(type + 4), height = BigEndian(type + 8);
+            if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+                return false;
+            first = false;
+        }
+        at += 12 + (size_t)length;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return true;
+    }
+    return false;
 }

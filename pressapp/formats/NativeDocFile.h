@@ -104,3 +104,8 @@ std::vector<uint8_t> EncodeNativeDocFile(const NATIVEFILE& file, const uint8_t* 
 // A packed device-independent bitmap of `size` bytes whose header, colour table and bits lie
 // within it (BI_RGB or BI_BITFIELDS, 1 to 32 bits per pixel, sizes that multiply safely).
 bool CheckPackedDib(const uint8_t* dib, size_t size);
+
+// PNG bytes whose structure is whole: the signature, chunks that lie within the bytes with
+// correct CRCs, IHDR first with a width and height above 0, IEND last. The pixel data are not
+// inflated: this is what lets a page image be kept in its PNG form unread.
+bool CheckPngChunks(const uint8_t* png, size_t size);

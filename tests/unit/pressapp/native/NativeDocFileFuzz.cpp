@@ -21,6 +21,36 @@ void Put(std::vector<uint8_t>& b, int32_t v)
     b.insert(b.end(), p, p + 4);
 }
 
+uint32_t Crc(const uint8_t* p, size_t n)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+// The chunks of a 1 x 1 PNG (the pixel data are not inflated by the check).
+std::vector<uint8_t> Png()
+{
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    auto chunk = [&](const char* type, std::vector<uint8_t> data) {
+        const uint32_t n = (uint32_t)data.size();
+        png.insert(png.end(), {(uint8_t)(n >> 24), (uint8_t)(n >> 16), (uint8_t)(n >> 8), (uint8_t)n});
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        const uint32_t crc = Crc(body.data(), body.size());
+        png.insert(png.end(), body.begin(), body.end());
+        png.insert(png.end(), {(uint8_t)(crc >> 24), (uint8_t)(crc >> 16), (uint8_t)(crc >> 8), (uint8_t)crc});
+    };
+    chunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 0, 0, 0, 0});
+    chunk("IDAT", {0x78, 0x9C, 0x63, 0x60, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01});
+    chunk("IEND", {});
+    return png;
+}
+
 // A file of every record kind: two pages, an image block without images, a text box, a
 // freehand stroke, a picture, an erase list, a record table with a text cell, a skipped tag.
 std::vector<uint8_t> HandMade()
@@ -57,7 +87,9 @@ std::vector<uint8_t> HandMade()
     for (int page = 0; page < 2; ++page) {
         Put(b, 10);
         Put(b, 20);
-        Put(b, 0);
+        const std::vector<uint8_t> png = page ? std::vector<uint8_t>() : Png();
+        Put(b, (int32_t)png.size());
+        b.insert(b.end(), png.begin(), png.end());
     }
     object(NTAG_TEXT, 136, {5, 0, 0, 0, 'H', 'e', 'l', 'l', 'o'});
     std::vector<uint8_t> points;

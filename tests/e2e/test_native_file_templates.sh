@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The native template file in the running program: a rectangle drawn in a new document is saved
+# with Save as Template into the templates folder, which the templates bar then lists; the file
+# opened from the command line shows the rectangle where it was drawn; a template named
+# template1 opens as the start template. A save killed while it writes a document of many pages
+# leaves the old file or the new one, never a part of one.
+# e2e-needs: pressapp pressapp_eng
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+e2e_ids ID_FILE_NEW ID_DRAWINGTOOLS_RECTANGLE ID_FILE_SAVE_AS_TEMPLATE
+AFX_IDW_PANE_FIRST=59648
+IDOK=1
+IDNO=7
+
+e2e_make_program_folder
+e2e_reset_registry
+TEMPLATES="$E2E_PROGDIR/Templates"
+mkdir -p "$TEMPLATES"
+
+find_view() {
+  gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id=$AFX_IDW_PANE_FIRST '
+    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == id && c != "MDIClient" {print h; exit}'
+}
+has_view() { test -n "$(find_view)"; }
+shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\\$1.bmp" >/dev/null; }
+pixel() { convert "$E2E_TMP/$1.bmp" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" "${@:4}" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
+# Leaves the program, answering No to the question whether to save.
+quit_app() {
+  gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main window"
+  local box
+  if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
+    gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDNO >/dev/null
+  fi
+  gt wait-exit --pid "$E2E_APP_PID" --timeout 60000 --fail-on-msgbox >/dev/null || e2e_fail "pressapp.exe did not end"
+  e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
+}
+# save_as_template WINDOWS-PATH: Save as Template, the path typed into the file dialog.
+save_as_template() {
+  gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_SAVE_AS_TEMPLATE >/dev/null
+  local dialog
+  dialog=$(gt wait-window --class '#32770' --image pressapp.exe --visible --fail-on-msgbox --timeout 30000) ||
+    e2e_fail "no file dialog for Save as Template"
+  local hwnd edit
+  hwnd=$(e2e_field hwnd <<<"$dialog")
+  # The file-name field: the first visible edit of the dialog.
+  edit=$(gt list-children --hwnd "$hwnd" | awk -F= '
+    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "visible" && $2 == 1 && c == "Edit" {print h; exit}')
+  [ -n "$edit" ] || e2e_fail "the file dialog has no file-name field"
+  gt send-keys --hwnd "$edit" --direct --keys "{END}$(printf '{BS}%.0s' $(seq 80))" >/dev/null
+  gt send-keys --hwnd "$edit" --direct --keys "$1" >/dev/null
+  gt press --hwnd "$hwnd" --button $IDOK >/dev/null
+}
+# int32 at OFFSET of FILE, little-endian.
+int_at() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
+
+# --- Save as Template --------------------------------------------------------------------------
+e2e_start_app
+e2e_wait_main_window
+gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_NEW >/dev/null
+box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || e2e_fail "no new-document dialog"
+gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDOK >/dev/null
+e2e_eventually 30 has_view || e2e_fail "no document window after New"
+VIEW=$(find_view)
+gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+gt send-command --hwnd "$E2E_APP_HWND" --id $ID_DRAWINGTOOLS_RECTANGLE --wait >/dev/null
+mouse press 40 40
+mouse move 120 100 --held
+mouse release 120 100
+gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+shot drawn
+e2e_assert_ok "the rectangle is drawn" test "$(pixel drawn 60 40)" != "FFFFFF"
+
+FORM="$TEMPLATES/form.pdt"
+save_as_template "$(e2e_winpath "$TEMPLATES")\\form.pdt"
+e2e_eventually 30 test -s "$FORM" || e2e_fail "Save as Template wrote no file"
+e2e_assert_eq "$(head -c 3 "$FORM")" "RKD" "the file begins with the magic letters"
+e2e_assert_eq "$(int_at "$FORM" 4)" "2" "version 2"
+e2e_assert_eq "$(int_at "$FORM" 48)" "1" "the template flag is set"
+e2e_assert_eq "$(int_at "$FORM" $((48 + 40 + 2720)))" "3" "the first record is the rectangle"
+e2e_assert_eq "$(int_at "$FORM" $((48 + 40 + 2720 + 4)))" "60" "with the rectangle's length"
+e2e_assert_eq "$(ls "$TEMPLATES" | grep -vc '\.pdt$')" "0" "no temporary file is left beside it"
+quit_app
+
+# --- Open it again -------------------------------------------------------------------------------
+e2e_start_app "$(e2e_winpath "$FORM")"
+e2e_wait_main_window
+e2e_eventually 30 has_view || e2e_fail "no document window for the template"
+VIEW=$(find_view)
+gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+shot reopened
+e2e_assert_eq "$(pixel reopened 60 40)" "$(pixel drawn 60 40)" "the rectangle's top edge is where it was"
+e2e_assert_eq "$(pixel reopened 40 60)" "$(pixel drawn 40 60)" "its left edge too"
+e2e_assert_eq "$(pixel reopened 80 70)" "FFFFFF" "and it is hollow"
+quit_app
+
+# --- The start template --------------------------------------------------------------------------
+cp "$FORM" "$TEMPLATES/template1.pdt"
+e2e_start_app
+e2e_wait_main_window
+e2e_eventually 30 has_view || e2e_fail "the start template made no document"
+VIEW=$(find_view)
+gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+shot start
+e2e_assert_eq "$(pixel start 60 40)" "$(pixel drawn 60 40)" "the start template shows the rectangle"
+quit_app
+rm -f "$TEMPLATES/template1.pdt"
+
+# --- A save killed while it writes ------------------------------------------------------------------
+# A document of 20 pages of noise, which does not compress: slow to write, so the kill meets
+# the save mid-way.
+convert -size 1240x1754 xc: +noise Random -depth 8 -units PixelsPerInch -density 150 "$E2E_TMP/page.png" ||
+  e2e_fail "cannot make the page"
+convert $(for i in $(seq 20); do echo "$E2E_TMP/page.png"; done) -compress lzw "$E2E_TMP/pages.tif" ||
+  e2e_fail "cannot make the pages"
+BIG="$TEMPLATES/big.pdt"
+printf 'the old file' >"$BIG"
+e2e_start_app "$(e2e_winpath "$E2E_TMP/pages.tif")"
+e2e_wait_main_window
+e2e_eventually 120 has_view || e2e_fail "no document for the pages"
+gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 120000 >/dev/null
+save_as_template "$(e2e_winpath "$TEMPLATES")\\big.pdt"
+# Overwriting asks first; the save then writes its temporary file beside the target.
+writing() {
+  local box
+  if box=$(gt wait-msgbox --image pressapp.exe --timeout 200 2>/dev/null); then
+    gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button 6 >/dev/null
+  fi
+  ls "$TEMPLATES" | grep -qi '\.tmp$'
+}
+e2e_eventually 120 writing || e2e_fail "the save wrote no temporary file"
+# The program's own process (the child of the time limit that runs it) dies at once.
+for pid in $(ps -o pid= --ppid "$E2E_APP_JOB"); do kill -KILL "$pid" 2>/dev/null; done
+e2e_wait_app_exit 30 || e2e_fail "the killed program did not end"
+e2e_assert_eq "$(cat "$BIG")" "the old file" "a save killed mid-way leaves the old file whole"
+e2e_finish
