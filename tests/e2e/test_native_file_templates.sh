@@ -32,7 +32,7 @@ quit_app() {
   if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
     gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDNO >/dev/null
   fi
-  gt wait-exit --pid "$E2E_APP_PID" --timeout 60000 --fail-on-msgbox >/dev/null || e2e_fail "pressapp.exe did not end"
+  gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null || e2e_fail "pressapp.exe did not end"
   e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
 }
 # save_as_template WINDOWS-PATH: Save as Template, the path typed into the file dialog.
@@ -118,7 +118,7 @@ printf 'the old file' >"$BIG"
 e2e_start_app "$(e2e_winpath "$E2E_TMP/pages.tif")"
 e2e_wait_main_window
 e2e_eventually 120 has_view || e2e_fail "no document for the pages"
-gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 120000 >/dev/null
+gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 30000 >/dev/null
 save_as_template "$(e2e_winpath "$TEMPLATES")\\big.pdt"
 # Overwriting asks first; the save then writes its temporary file beside the target.
 writing() {
