@@ -117,7 +117,8 @@ BIG="$TEMPLATES/big.pdt"
 printf 'the old file' >"$BIG"
 e2e_start_app "$(e2e_winpath "$E2E_TMP/pages.tif")"
 e2e_wait_main_window
-e2e_eventually 120 has_view || e2e_fail "no document for the pages"
+waited=0
+until e2e_eventually 30 has_view; do waited=$((waited + 1)); [ $waited -lt 4 ] || e2e_fail "no document for the pages"; done
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 30000 >/dev/null
 save_as_template "$(e2e_winpath "$TEMPLATES")\\big.pdt"
 # Overwriting asks first; the save then writes its temporary file beside the target.
@@ -128,7 +129,8 @@ writing() {
   fi
   ls "$TEMPLATES" | grep -qi '\.tmp$'
 }
-e2e_eventually 120 writing || e2e_fail "the save wrote no temporary file"
+waited=0
+until e2e_eventually 30 writing; do waited=$((waited + 1)); [ $waited -lt 4 ] || e2e_fail "the save wrote no temporary file"; done
 # The program's own process (the child of the time limit that runs it) dies at once.
 for pid in $(ps -o pid= --ppid "$E2E_APP_JOB"); do kill -KILL "$pid" 2>/dev/null; done
 e2e_wait_app_exit 30 || e2e_fail "the killed program did not end"
