@@ -329,6 +329,37 @@ e2e_wait_app_exit() {
   return 0
 }
 
+# The page view of the document window in front: the pane (the framework's first pane id) of the
+# active document window, empty when there is none.
+e2e_find_view() {
+  gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id=59648 '
+    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == id && c != "MDIClient" {print h; exit}'
+}
+e2e_has_view() { test -n "$(e2e_find_view)"; }
+
+# File New answered with OK; waits until the new document's window shows its page view.
+e2e_new_document() {
+  local box
+  e2e_ids ID_FILE_NEW
+  gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_FILE_NEW" >/dev/null
+  box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || e2e_fail "no new-document dialog"
+  gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button 1 >/dev/null
+  e2e_eventually 30 e2e_has_view || e2e_fail "no document window after New"
+}
+
+# Closes the main window, answers No when asked to keep the changes, and waits until the program
+# has ended.
+e2e_close_app_discarding() {
+  local box
+  gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main window"
+  if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
+    gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button 7 >/dev/null
+  fi
+  gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null ||
+    e2e_fail "pressapp.exe did not end"
+  e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
+}
+
 # Closes the main window (WM_CLOSE) and waits until the program has ended; a message box on the
 # way fails the test.
 e2e_close_app() {

@@ -5,42 +5,21 @@
 # e2e-needs: pressapp pressapp_eng
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-e2e_ids ID_FILE_NEW ID_DRAWINGTOOLS_CHECKMARK
-AFX_IDW_PANE_FIRST=59648
-IDOK=1
-IDNO=7
+e2e_ids ID_DRAWINGTOOLS_CHECKMARK
 
 e2e_make_program_folder
 e2e_reset_registry
 
-find_view() {
-  gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id=$AFX_IDW_PANE_FIRST '
-    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == id && c != "MDIClient" {print h; exit}'
-}
-has_view() { test -n "$(find_view)"; }
 shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\\$1.bmp" >/dev/null; }
 # darks SHOT GEOMETRY: how many black pixels the area (WxH+X+Y) holds.
 darks() { convert "$E2E_TMP/$1.bmp" -crop "$2" +repage txt: | grep -c "#000000"; }
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" "${@:4}" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
 idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
-quit_app() {
-  gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main window"
-  local box
-  if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
-    gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDNO >/dev/null
-  fi
-  gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null ||
-    e2e_fail "pressapp.exe did not end"
-  e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
-}
 
 e2e_start_app
 e2e_wait_main_window
-gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_NEW >/dev/null
-box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || e2e_fail "no new-document dialog"
-gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDOK >/dev/null
-e2e_eventually 30 has_view || e2e_fail "no document window after New"
-VIEW=$(find_view)
+e2e_new_document
+VIEW=$(e2e_find_view)
 idle
 gt send-command --hwnd "$E2E_APP_HWND" --id $ID_DRAWINGTOOLS_CHECKMARK --wait >/dev/null
 
@@ -78,6 +57,6 @@ idle
 moved() { shot moved && test "$(darks moved 10x10+95+95)" -gt 3; }
 e2e_eventually 10 moved || e2e_fail "the box did not follow the drag"
 e2e_assert_eq "$(darks moved 10x10+55+55)" "0" "the old place is clear"
-quit_app
+e2e_close_app_discarding
 
 e2e_finish

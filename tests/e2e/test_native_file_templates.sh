@@ -7,8 +7,7 @@
 # e2e-needs: pressapp pressapp_eng
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-e2e_ids ID_FILE_NEW ID_DRAWINGTOOLS_RECTANGLE ID_FILE_SAVE_AS_TEMPLATE
-AFX_IDW_PANE_FIRST=59648
+e2e_ids ID_DRAWINGTOOLS_RECTANGLE ID_FILE_SAVE_AS_TEMPLATE
 IDOK=1
 IDNO=7
 
@@ -17,11 +16,6 @@ e2e_reset_registry
 TEMPLATES="$E2E_PROGDIR/Templates"
 mkdir -p "$TEMPLATES"
 
-find_view() {
-  gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id=$AFX_IDW_PANE_FIRST '
-    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == id && c != "MDIClient" {print h; exit}'
-}
-has_view() { test -n "$(find_view)"; }
 shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\\$1.bmp" >/dev/null; }
 pixel() { convert "$E2E_TMP/$1.bmp" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" "${@:4}" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
@@ -57,11 +51,8 @@ int_at() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
 # --- Save as Template --------------------------------------------------------------------------
 e2e_start_app
 e2e_wait_main_window
-gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_NEW >/dev/null
-box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || e2e_fail "no new-document dialog"
-gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDOK >/dev/null
-e2e_eventually 30 has_view || e2e_fail "no document window after New"
-VIEW=$(find_view)
+e2e_new_document
+VIEW=$(e2e_find_view)
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
 gt send-command --hwnd "$E2E_APP_HWND" --id $ID_DRAWINGTOOLS_RECTANGLE --wait >/dev/null
 mouse press 40 40
@@ -85,8 +76,8 @@ quit_app
 # --- Open it again -------------------------------------------------------------------------------
 e2e_start_app "$(e2e_winpath "$FORM")"
 e2e_wait_main_window
-e2e_eventually 30 has_view || e2e_fail "no document window for the template"
-VIEW=$(find_view)
+e2e_eventually 30 e2e_has_view || e2e_fail "no document window for the template"
+VIEW=$(e2e_find_view)
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
 shot reopened
 e2e_assert_eq "$(pixel reopened 60 40)" "$(pixel drawn 60 40)" "the rectangle's top edge is where it was"
@@ -98,8 +89,8 @@ quit_app
 cp "$FORM" "$TEMPLATES/template1.pdt"
 e2e_start_app
 e2e_wait_main_window
-e2e_eventually 30 has_view || e2e_fail "the start template made no document"
-VIEW=$(find_view)
+e2e_eventually 30 e2e_has_view || e2e_fail "the start template made no document"
+VIEW=$(e2e_find_view)
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
 shot start
 e2e_assert_eq "$(pixel start 60 40)" "$(pixel drawn 60 40)" "the start template shows the rectangle"
@@ -118,7 +109,7 @@ printf 'the old file' >"$BIG"
 e2e_start_app "$(e2e_winpath "$E2E_TMP/pages.tif")"
 e2e_wait_main_window
 waited=0
-until e2e_eventually 30 has_view; do waited=$((waited + 1)); [ $waited -lt 4 ] || e2e_fail "no document for the pages"; done
+until e2e_eventually 30 e2e_has_view; do waited=$((waited + 1)); [ $waited -lt 4 ] || e2e_fail "no document for the pages"; done
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 30000 >/dev/null
 save_as_template "$(e2e_winpath "$TEMPLATES")\\big.pdt"
 # Overwriting asks first; the save then writes its temporary file beside the target.

@@ -6,10 +6,9 @@
 # e2e-needs: pressapp pressapp_eng ikpdf
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-e2e_ids ID_FILE_NEW ID_FILE_SAVE_AS_PDF ID_FILE_DOC_PROPERTIES ID_DRAWINGTOOLS_CHECKMARK ID_STYLEBAR_TEXTMODE \
+e2e_ids ID_FILE_SAVE_AS_PDF ID_FILE_DOC_PROPERTIES ID_DRAWINGTOOLS_CHECKMARK ID_STYLEBAR_TEXTMODE \
   ID_STYLEBAR_TEXT_FIELDS_MODE ID_GROUPBAR_SELECT IDC_SEC_ENABLED IDC_SEC_OPEN_PASSWORD_ON IDC_SEC_OPEN_PASSWORD \
   IDC_SEC_OPEN_CONFIRM
-AFX_IDW_PANE_FIRST=59648
 IDOK=1
 IDNO=7
 for tool in qpdf pdftotext; do command -v $tool >/dev/null || e2e_fail "$tool is missing"; done
@@ -17,11 +16,6 @@ for tool in qpdf pdftotext; do command -v $tool >/dev/null || e2e_fail "$tool is
 e2e_make_program_folder
 e2e_reset_registry
 
-find_view() {
-  gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id=$AFX_IDW_PANE_FIRST '
-    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == id && c != "MDIClient" {print h; exit}'
-}
-has_view() { test -n "$(find_view)"; }
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" "${@:4}" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
 click() { mouse move "$1" "$2"; mouse press "$1" "$2"; mouse release "$1" "$2"; idle; }
 idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
@@ -47,11 +41,8 @@ save_through_dialog() {
 
 e2e_start_app
 e2e_wait_main_window
-gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_NEW >/dev/null
-box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || e2e_fail "no new-document dialog"
-gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDOK >/dev/null
-e2e_eventually 30 has_view || e2e_fail "no document window after New"
-VIEW=$(find_view)
+e2e_new_document
+VIEW=$(e2e_find_view)
 idle
 
 # A text box at (100, 120), a text field at (100, 220), a check mark at (300, 100): the

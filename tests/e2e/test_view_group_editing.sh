@@ -9,11 +9,8 @@
 # e2e-needs: pressapp pressapp_eng
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-e2e_ids ID_FILE_NEW ID_DRAWINGTOOLS_RECTANGLE ID_GROUPBAR_SELECT ID_GROUPBAR_ALIGN_TOP ID_GROUPBAR_ALIGN_LEFT \
+e2e_ids ID_DRAWINGTOOLS_RECTANGLE ID_GROUPBAR_SELECT ID_GROUPBAR_ALIGN_TOP ID_GROUPBAR_ALIGN_LEFT \
   ID_GROUPBAR_SPACE_HORZ ID_EDIT_ALIGN_TO_GRID
-AFX_IDW_PANE_FIRST=59648
-IDOK=1
-IDNO=7
 
 e2e_make_program_folder
 e2e_reset_registry
@@ -22,11 +19,6 @@ words() { local w out=""; for w in "$@"; do out+=$(printf '%02x%02x%02x%02x' $((
 gt reg-set "$E2E_PROGRAM_KEY\\Settings" Options binary "$(words 1 1 1 0 0 0 7 8 0 31250 31250 0 0 1)" >/dev/null ||
   e2e_fail "cannot store the options"
 
-find_view() {
-  gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id=$AFX_IDW_PANE_FIRST '
-    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == id && c != "MDIClient" {print h; exit}'
-}
-has_view() { test -n "$(find_view)"; }
 idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
 shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\\$1.bmp" >/dev/null; }
 # inks SHOT GEOMETRY: how many pixels of the area (WxH+X+Y) are not white.
@@ -43,24 +35,11 @@ shown() {
   ready() { shot "$name" || return 1; for g in "$@"; do [ "$(inks "$name" "$g")" -gt 0 ] || return 1; done; }
   e2e_eventually 10 ready || e2e_fail "$name: nothing drawn in one of $*"
 }
-quit_app() {
-  gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main window"
-  local box
-  if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
-    gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDNO >/dev/null
-  fi
-  gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null ||
-    e2e_fail "pressapp.exe did not end"
-  e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
-}
 
 e2e_start_app
 e2e_wait_main_window
-gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_NEW >/dev/null
-box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || e2e_fail "no new-document dialog"
-gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDOK >/dev/null
-e2e_eventually 30 has_view || e2e_fail "no document window after New"
-VIEW=$(find_view)
+e2e_new_document
+VIEW=$(e2e_find_view)
 idle
 
 # --- Three rectangles: A (40,40)-(80,70), B (130,90)-(150,150), C (250,50)-(330,80) ------------
@@ -123,16 +102,13 @@ keys "{DEL}"
 keys "{DEL}"
 empty() { shot empty && [ "$(inks empty 330x80+25+50)" -eq 0 ]; }
 e2e_eventually 10 empty || e2e_fail "Delete did not take C and then A"
-quit_app
+e2e_close_app_discarding
 
 # --- A new rectangle moved by the mouse; Ctrl+Z puts it back, Ctrl+Y moves it again -----------
 e2e_start_app
 e2e_wait_main_window
-gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_NEW >/dev/null
-box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || e2e_fail "no new-document dialog"
-gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDOK >/dev/null
-e2e_eventually 30 has_view || e2e_fail "no document window after New"
-VIEW=$(find_view)
+e2e_new_document
+VIEW=$(e2e_find_view)
 idle
 command $ID_DRAWINGTOOLS_RECTANGLE
 drag 40 40 100 80
@@ -151,6 +127,6 @@ e2e_assert_eq "$(inks undone 20x1+160+40)" 0 "Ctrl+Z takes the move back"
 keys "^y"
 shown redone 20x1+160+40
 e2e_assert_eq "$(inks redone 20x1+60+40)" 0 "Ctrl+Y moves it again"
-quit_app
+e2e_close_app_discarding
 
 e2e_finish

@@ -6,10 +6,7 @@
 # e2e-needs: pressapp pressapp_eng
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-e2e_ids ID_FILE_NEW ID_DRAWINGTOOLS_RECTANGLE ID_DRAWINGTOOLS_ERASER ID_TOOLBAR_BASE_POINT
-AFX_IDW_PANE_FIRST=59648
-IDOK=1
-IDNO=7
+e2e_ids ID_DRAWINGTOOLS_RECTANGLE ID_DRAWINGTOOLS_ERASER ID_TOOLBAR_BASE_POINT
 
 e2e_make_program_folder
 e2e_reset_registry
@@ -17,37 +14,19 @@ convert -size 400x300 xc:red -depth 8 -type TrueColor -units PixelsPerInch -dens
   e2e_fail "cannot make the image"
 
 # The page view of the active document: the pane child that is not the MDI client.
-find_view() {
-  gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id=$AFX_IDW_PANE_FIRST '
-    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == id && c != "MDIClient" {print h; exit}'
-}
-has_view() { test -n "$(find_view)"; }
 shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\\$1.bmp" >/dev/null; }
 # pixel SHOT X Y: the colour as RRGGBB.
 pixel() { convert "$E2E_TMP/$1.bmp" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 # reds SHOT GEOMETRY: how many pure red pixels the area (WxH+X+Y) holds.
 reds() { convert "$E2E_TMP/$1.bmp" -crop "$2" +repage txt: | grep -c "#FF0000"; }
 # Leaves the program without saving.
-quit_app() {
-  gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main window"
-  local box
-  if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
-    gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDNO >/dev/null
-  fi
-  gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null ||
-    e2e_fail "pressapp.exe did not end"
-  e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
-}
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" "${@:4}" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
 
 # --- An empty document and the rectangle tool -------------------------------------------------
 e2e_start_app
 e2e_wait_main_window
-gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_NEW >/dev/null
-box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || e2e_fail "no new-document dialog"
-gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDOK >/dev/null
-e2e_eventually 30 has_view || e2e_fail "no document window after New"
-VIEW=$(find_view)
+e2e_new_document
+VIEW=$(e2e_find_view)
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
 gt send-command --hwnd "$E2E_APP_HWND" --id $ID_DRAWINGTOOLS_RECTANGLE --wait >/dev/null
 
@@ -67,13 +46,13 @@ e2e_assert_ok "the rectangle's top edge is drawn" test "$(pixel after 60 40)" !=
 e2e_assert_ok "its left edge is drawn" test "$(pixel after 40 60)" != "FFFFFF"
 e2e_assert_eq "$(pixel after 80 70)" "FFFFFF" "the rectangle is hollow"
 e2e_assert_eq "$(pixel after 60 110)" "FFFFFF" "nothing below it"
-quit_app
+e2e_close_app_discarding
 
 # --- A document from an image: eraser and base point ------------------------------------------
 e2e_start_app "$(e2e_winpath "$E2E_TMP/red.bmp")"
 e2e_wait_main_window
-e2e_eventually 30 has_view || e2e_fail "no document window for the image"
-VIEW=$(find_view)
+e2e_eventually 30 e2e_has_view || e2e_fail "no document window for the image"
+VIEW=$(e2e_find_view)
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
 shot image
 e2e_assert_eq "$(pixel image 150 100)" "FF0000" "the image is shown"
@@ -103,6 +82,6 @@ e2e_eventually 10 moved || e2e_fail "the image did not move"
 # and at the top (one more or less where a zoomed pixel is cut).
 e2e_assert_match "$(( cols - $(reds moved 400x1+0+5) ))" "^(29|30|31)$" "columns gone to the left"
 e2e_assert_match "$(( rows - $(reds moved 1x300+5+0) ))" "^(19|20|21)$" "rows gone to the top"
-quit_app
+e2e_close_app_discarding
 
 e2e_finish

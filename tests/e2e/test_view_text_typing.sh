@@ -8,19 +8,11 @@
 # e2e-needs: pressapp pressapp_eng
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-e2e_ids ID_FILE_NEW ID_STYLEBAR_TEXTMODE ID_STYLEBAR_TEXT_FIELDS_MODE
-AFX_IDW_PANE_FIRST=59648
-IDOK=1
-IDNO=7
+e2e_ids ID_STYLEBAR_TEXTMODE ID_STYLEBAR_TEXT_FIELDS_MODE
 
 e2e_make_program_folder
 e2e_reset_registry
 
-find_view() {
-  gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id=$AFX_IDW_PANE_FIRST '
-    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == id && c != "MDIClient" {print h; exit}'
-}
-has_view() { test -n "$(find_view)"; }
 shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\\$1.bmp" >/dev/null; }
 # darks SHOT GEOMETRY: how many black pixels the area (WxH+X+Y) holds.
 darks() { convert "$E2E_TMP/$1.bmp" -crop "$2" +repage txt: | grep -c "#000000"; }
@@ -33,24 +25,11 @@ idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
 tool() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null; idle; }
 # Leaves the text being edited: a click far away on the page (which starts a new, empty one there).
 leave() { click 400 400; idle; }
-quit_app() {
-  gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main window"
-  local box
-  if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
-    gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDNO >/dev/null
-  fi
-  gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null ||
-    e2e_fail "pressapp.exe did not end"
-  e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
-}
 
 e2e_start_app
 e2e_wait_main_window
-gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_NEW >/dev/null
-box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || e2e_fail "no new-document dialog"
-gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDOK >/dev/null
-e2e_eventually 30 has_view || e2e_fail "no document window after New"
-VIEW=$(find_view)
+e2e_new_document
+VIEW=$(e2e_find_view)
 idle
 
 # The click point is the first line's bottom-left corner: a 12-point line at 96 dots per inch
@@ -103,6 +82,6 @@ field() { shot field && test "$(inked field $FIELD_HEADER)" -eq 0 && test "$(dar
 e2e_eventually 10 field || e2e_fail "the letters typed into the field are not shown ($(darks field $FIELD))"
 e2e_assert_ok "the field's outline is drawn left of its text" test "$(inked field 1x14+45+162)" -gt 2
 e2e_assert_eq "$(darks field $LINE)" "$three" "the text box above is unchanged"
-quit_app
+e2e_close_app_discarding
 
 e2e_finish
