@@ -11,17 +11,11 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "LeafmarkDoc.h"
+#include "ViewBench.h"
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER c, f;
-    ::QueryPerformanceCounter(&c);
-    ::QueryPerformanceFrequency(&f);
-    return c.QuadPart * 1000.0 / f.QuadPart;
-}
+using bench::Now;
 
 template <class F> double Best(int runs, F f)
 {
@@ -114,17 +108,9 @@ int main(int argc, char** argv)
     int pages = argc > 2 ? atoi(argv[2]) : 50;
     runs = std::max(runs, 1);
     pages = std::max(pages, 1);
-    AfxSetInstanceHandle(::GetModuleHandleA(nullptr));
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    folder.erase(folder.find_last_of('\\') + 1);
-    HMODULE resources = ::LoadLibraryA((folder + "pressapp.eng").c_str());
-    if (!resources) {
-        fprintf(stderr, "pressapp.eng not found beside the program\n");
+    HMODULE resources = bench::LoadProgramResources();
+    if (!resources)
         return 1;
-    }
-    AfxSetResourceHandle(resources);
     char temp[MAX_PATH] = "";
     ::GetTempPathA(MAX_PATH, temp);
     const std::string saved = std::string(temp) + "bench_docfile.pdt";

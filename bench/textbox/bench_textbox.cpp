@@ -10,8 +10,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "LeafmarkDoc.h"
-#include "LeafmarkView.h"
+#include "ViewBench.h"
 #include "TranspText.h"
 
 namespace {
@@ -21,22 +20,13 @@ class BenchView : public CLeafmarkView {
 protected:
     BOOL GetPrinterMetrics(PRINTERMETRICS& m) override
     {
-        m.resolution = CSize(600, 600);
-        m.paperSize = CSize(4960, 7016);
-        m.physicalOffset = CPoint(100, 100);
-        m.paperSizeMM = CSize(201, 288);
+        bench::A4PrinterMetrics(m);
         return TRUE;
     }
 };
 IMPLEMENT_DYNCREATE(BenchView, CLeafmarkView)
 
-double Now()
-{
-    LARGE_INTEGER c, f;
-    ::QueryPerformanceCounter(&c);
-    ::QueryPerformanceFrequency(&f);
-    return c.QuadPart * 1000.0 / f.QuadPart;
-}
+using bench::Now;
 
 template <class F> double Median(int runs, F f)
 {
@@ -58,41 +48,15 @@ int main(int argc, char** argv)
     int runs = argc > 1 ? atoi(argv[1]) : 51;
     if (runs < 1)
         runs = 1;
-    AfxSetInstanceHandle(::GetModuleHandleA(nullptr));
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    folder.erase(folder.find_last_of('\\') + 1);
-    HMODULE resources = ::LoadLibraryA((folder + "pressapp.eng").c_str());
-    if (!resources) {
-        fprintf(stderr, "pressapp.eng not found beside the program\n");
+    HMODULE resources = bench::LoadProgramResources();
+    if (!resources)
         return 1;
-    }
-    AfxSetResourceHandle(resources);
 
-    CLeafmarkDoc* doc = static_cast<CLeafmarkDoc*>(RUNTIME_CLASS(CLeafmarkDoc)->CreateObject());
-    doc->m_bAutoDelete = FALSE;
-    LBitmapBase image;
-    image.Create(2480, 3508, 24);
-    image.SetXResolution(300);
-    image.SetYResolution(300);
-    image.Fill(RGB(255, 255, 255));
-    doc->CreateFromBitmap(&image, 0, 0);
+    CLeafmarkDoc* doc = bench::MakeA4Document(RGB(255, 255, 255));
 
-    CFrameWnd* frame = new CFrameWnd;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(BenchView);
-    context.m_pCurrentDoc = doc;
-    CRect outer(0, 0, 1280, 1024);
-    ::AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
-    if (!frame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, outer.Width(), outer.Height()), nullptr,
-                       nullptr, 0, &context)) {
-        fprintf(stderr, "no window\n");
+    auto* view = static_cast<BenchView*>(bench::ShowInView(doc, RUNTIME_CLASS(BenchView)));
+    if (!view)
         return 1;
-    }
-    frame->ShowWindow(SW_SHOW);
-    BenchView* view = DYNAMIC_DOWNCAST(BenchView, frame->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
-    view->UpdatePrinterSettings();
     view->SetViewScale(1);
     view->SetFocus();
 
@@ -137,7 +101,7 @@ int main(int argc, char** argv)
     printf("%-28s %10.3f\n", "type one character", typing);
     printf("%-28s %10.3f\n", "DrawText of the line", peer);
     printf("%-28s %10.2f\n", "ratio", peer > 0 ? typing / peer : 0.0);
-    frame->DestroyWindow();
+    view->GetParentFrame()->DestroyWindow();
     delete doc;
     ::FreeLibrary(resources);
     return 0;
