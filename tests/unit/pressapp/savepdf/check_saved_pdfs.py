@@ -165,8 +165,14 @@ check(ap and all("/AP" in v for v in ap), "defaults: fields carry their appearan
 check([v.get("/Filter") for v in images(objects("images_uncompressed"))] == [None], "image compression 0: raw")
 size = {n: os.path.getsize(pdf(n)) for n in names}
 check(size["level_9"] <= size["level_1"], "level 9 no larger than level 1")
-with open(pdf("level_damaged"), "rb") as a, open(pdf("defaults"), "rb") as b:
-    check(a.read() == b.read(), "a damaged compression level saves as the default level")
+# The component's worker threads may finish images in another order, so the objects of two saves
+# need not come in the same order: the streams as written (compressed) are compared as a set.
+def written_streams(name):
+    with open(pdf(name), "rb") as f:
+        return sorted(re.findall(rb"stream\r?\n(.*?)\r?\nendstream", f.read(), re.S))
+check(written_streams("level_damaged") == written_streams("defaults"),
+      "a damaged compression level saves as the default level")
+check(written_streams("level_1") != written_streams("defaults"), "level 1 compresses otherwise than the default")
 check(all(f is None for f in content_filters(objects("content_uncompressed"))), "content compression off")
 check(not fonts_files(objects("fonts_none")), "font embedding 0: no font file")
 whole = fonts_files(objects("fonts_whole"))
