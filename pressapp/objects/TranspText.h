@@ -147,6 +147,9 @@ public:
     // Draws into a PDF page through the PDF component: a fillable text field at the text
     // rectangle, holding the text when `bWithText`.
     virtual void CreateOnPDFPage(IDispatch* pPDFDriver, BOOL bWithText);
+    // The same field placed through the page's context, so that it lies where the page drawing,
+    // moved by the printer's and the document's offsets, prints the frame (no context: as above).
+    void CreateOnPDFPage(IDispatch* pPDFDriver, BOOL bWithText, CDC* pPageDC);
 
     // --- Editing -----------------------------------------------------------------------------
     // Character index of a position: its column plus, for each line before it, the line's

@@ -565,9 +565,9 @@ void CTranspTextField::PrintDraw(CDC* pDC, const CSize* pResolution)
     DEF_CATCH_VOID
 }
 
-void CTranspTextField::DrawOnPDFPage(CDC*, IDispatch* pPDFDriver, CSize)
+void CTranspTextField::DrawOnPDFPage(CDC* pDC, IDispatch* pPDFDriver, CSize)
 {
-    CreateOnPDFPage(pPDFDriver, TRUE);
+    CreateOnPDFPage(pPDFDriver, TRUE, pDC);
 }
 
 // --- File record -----------------------------------------------------------------------------

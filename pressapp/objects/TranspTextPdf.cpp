@@ -23,6 +23,11 @@ void Check(HRESULT hr)
 
 void CTranspText::CreateOnPDFPage(IDispatch* pPDFDriver, BOOL bWithText)
 {
+    CreateOnPDFPage(pPDFDriver, bWithText, nullptr);
+}
+
+void CTranspText::CreateOnPDFPage(IDispatch* pPDFDriver, BOOL bWithText, CDC* pPageDC)
+{
     DEF_TRY("CTranspText::CreateOnPDFPage")
         if (!pPDFDriver)
             return;
@@ -37,9 +42,13 @@ void CTranspText::CreateOnPDFPage(IDispatch* pPDFDriver, BOOL bWithText)
         GetAlignRect(&r);
         r.NormalizeRect();
         const double scale = GetUnitScale();
-        VARIANT args[5] = {PdfString(GetObjectName()), PdfI4(ToDots(r.left, scale, res)),
-                           PdfI4(ToDots(r.top, scale, res)), PdfI4(ToDots(r.right, scale, res)),
-                           PdfI4(ToDots(r.bottom, scale, res))};
+        POINT corners[2] = {{ToDots(r.left, scale, res), ToDots(r.top, scale, res)},
+                            {ToDots(r.right, scale, res), ToDots(r.bottom, scale, res)}};
+        HDC dc = pPageDC ? pPageDC->GetSafeHdc() : nullptr;
+        if (dc)
+            ::LPtoDP(dc, corners, 2);
+        VARIANT args[5] = {PdfString(GetObjectName()), PdfI4(corners[0].x), PdfI4(corners[0].y),
+                           PdfI4(corners[1].x), PdfI4(corners[1].y)};
         VARIANT result;
         ::VariantInit(&result);
         const HRESULT created = PdfCall(pPDFDriver, PDFID_TEXTFIELD, args, 5, &result);

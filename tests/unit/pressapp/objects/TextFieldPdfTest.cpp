@@ -44,9 +44,10 @@ TEXTSTYLE Style()
     return s;
 }
 
-// Three fields on a letter page: one line high at 1:1, three lines high, and one saved while
-// the view shows the page at 1:2 (its frame's left edge at 1.01 inch would land at 1 inch if
-// the rectangle went through the zoomed screen).
+// Four fields on a letter page: one line high at 1:1, three lines high, one saved while the
+// view shows the page at 1:2 (its frame's left edge at 1.01 inch would land at 1 inch if the
+// rectangle went through the zoomed screen), and one drawn through the PDF page's context moved
+// to (30, 20) as the page drawing moves it for the printer's and the document's offsets.
 TEST_F(ShapeViewTest, TextFieldsBecomeFillablePdfFields)
 {
     const char* out = std::getenv("TEXTFIELD_PDF_OUT");
@@ -69,10 +70,12 @@ TEST_F(ShapeViewTest, TextFieldsBecomeFillablePdfFields)
         int zoom;
         CRect frame;   // empty: as the text-field tool makes it
         const char* value;
+        bool pageContext;
     } fields[] = {
-        {"Text0", 1, CRect(), "Hello field"},
-        {"Text1", 1, CRect(100000, 200000, 300000, 260000), "two\r\nlines"},
-        {"Text2", -2, CRect(101000, 300000, 251000, 315000), "Zoomed"},
+        {"Text0", 1, CRect(), "Hello field", false},
+        {"Text1", 1, CRect(100000, 200000, 300000, 260000), "two\r\nlines", false},
+        {"Text2", -2, CRect(101000, 300000, 251000, 315000), "Zoomed", false},
+        {"Text3", 1, CRect(100000, 400000, 300000, 415000), "Moved", true},
     };
     for (const Field& f : fields) {
         m_view->SetViewScale(f.zoom);
@@ -81,6 +84,16 @@ TEST_F(ShapeViewTest, TextFieldsBecomeFillablePdfFields)
             field.SetFrame(f.frame);
         field.SetObjectName(f.name);
         field.SetText(f.value, FALSE);
+        if (f.pageContext) {
+            long handle = 0;
+            ASSERT_EQ(S_OK, PdfGetI4(pdf, PDFID_PAGE_DC, handle));
+            HDC page = (HDC)(INT_PTR)handle;
+            POINT old = {0, 0};
+            ::SetViewportOrgEx(page, 30, 20, &old);
+            field.GetFrameObject()->DrawOnPDFPage(CDC::FromHandle(page), pdf, CSize(res, res));
+            ::SetViewportOrgEx(page, old.x, old.y, nullptr);
+            continue;
+        }
         CClientDC dc(m_view);
         field.GetFrameObject()->DrawOnPDFPage(&dc, pdf, CSize(res, res));
     }

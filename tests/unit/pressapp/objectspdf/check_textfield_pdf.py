@@ -29,22 +29,27 @@ def dots(units):
     return math.floor(units * 1e-5 * RES + 0.5)
 
 
-def rect_pt(left, top, right, bottom):
-    """A frame in document units as the PDF rectangle in points (origin at the page's bottom)."""
+def rect_pt(left, top, right, bottom, moved=(0, 0)):
+    """A frame in document units as the PDF rectangle in points (origin at the page's bottom),
+    moved by `moved` device dots."""
     to_pt = lambda d: d * 72.0 / RES
-    return [to_pt(dots(left)), PAGE_H - to_pt(dots(bottom)), to_pt(dots(right)), PAGE_H - to_pt(dots(top))]
+    dx, dy = moved
+    return [to_pt(dots(left) + dx), PAGE_H - to_pt(dots(bottom) + dy), to_pt(dots(right) + dx),
+            PAGE_H - to_pt(dots(top) + dy)]
 
 
 doc = json.loads(text("qpdf", "--json", "--json-key=acroform", "--json-key=qpdf", path))
 fields = {f["fullname"]: f for f in doc["acroform"]["fields"]}
 objects = doc["qpdf"][1]
-check(sorted(fields) == ["Text0", "Text1", "Text2"], "field names: %s" % sorted(fields))
+check(sorted(fields) == ["Text0", "Text1", "Text2", "Text3"], "field names: %s" % sorted(fields))
 
 expect = {
     "Text0": ("Hello field", False, None),
     "Text1": ("two\r\nlines", True, rect_pt(100000, 200000, 300000, 260000)),
     # At 1:2 on the screen the left edge still comes from 1.01 inch, not from the zoomed pixels.
     "Text2": ("Zoomed", False, rect_pt(101000, 300000, 251000, 315000)),
+    # Through the page's context moved to (30, 20) the field moves as the page's drawing does.
+    "Text3": ("Moved", False, rect_pt(100000, 400000, 300000, 415000, moved=(30, 20))),
 }
 for name, (value, multi, rect) in expect.items():
     f = fields.get(name)
@@ -67,7 +72,7 @@ for name, (value, multi, rect) in expect.items():
 # The value is drawn inside its field.
 bbox = text("pdftotext", "-bbox", path, "-")
 words = re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', bbox)
-for word, name in (("Hello", "Text0"), ("Zoomed", "Text2"), ("lines", "Text1")):
+for word, name in (("Hello", "Text0"), ("Zoomed", "Text2"), ("lines", "Text1"), ("Moved", "Text3")):
     f = fields.get(name)
     found = [w for w in words if w[4] == word]
     if not f or not found:
