@@ -209,6 +209,8 @@ public:
     // and a field from its transfer block.
     CTranspBaseClass* CreateTextFieldDefault(const char* text, CPoint point, BOOL bActivate);
     CTranspBaseClass* CreateTextField1(HGLOBAL hData, CPoint point, BOOL bActivate);
+    // A bare text field by point makes nothing: a field always takes the tool's style or a block's.
+    CTranspBaseClass* CreateTextField0(CPoint point, BOOL bActivate);
     CTranspBaseClass* CreateRectangle(const CRect& rect, BOOL bActivate);
     CTranspBaseClass* CreateRectangle2(HGLOBAL hData, CPoint point, BOOL bActivate);
     CTranspBaseClass* CreateEllipse(const CRect& rect, BOOL bActivate);

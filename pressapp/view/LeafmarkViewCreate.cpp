@@ -116,6 +116,11 @@ CTranspBaseClass* CLeafmarkView::CreateTextBox(HGLOBAL hData, CPoint point, BOOL
     DEF_CATCH(nullptr)
 }
 
+CTranspBaseClass* CLeafmarkView::CreateTextField0(CPoint, BOOL)
+{
+    return nullptr;
+}
+
 CTranspBaseClass* CLeafmarkView::CreateRectangle(const CRect& rect, BOOL bActivate)
 {
     DEF_TRY("CLeafmarkView::CreateRectangle")
