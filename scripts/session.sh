@@ -48,6 +48,7 @@ pressline_start_session() {
   # The display first: Wine's desktop process lives on the display of the first program of a
   # wineserver, and setting the prefix up may already start one.
   pressline_start_display "$@"
+  "$PRESSLINE_ROOT/scripts/setup-odbc.sh"
   "$PRESSLINE_ROOT/scripts/setup-prefix.sh"
   pressline_start_cups
   wineserver -p >/dev/null 2>&1 || true
