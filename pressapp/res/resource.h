@@ -543,6 +543,9 @@
 #define IDS_EXPORT_CAPTION              61621
 #define IDS_RECORDS_WRITTEN             61622   // %d, %d: record index from 0, record count
 #define IDS_DATABASE_ERROR_NO_TEXT      61651
+#define IDP_IMPORT_ROWS_REFUSED         61685   // %d: rows left out
+#define IDP_IMPORT_READ_STOPPED         61686   // %d: rows read before the table gave no further row
+#define IDP_TRANSFER_FAILED             61687
 
 // ---------------------------------------------------------------------------------------------
 // Numbers shared with the application framework (standard commands, strings, window ids),
