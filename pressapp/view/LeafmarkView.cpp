@@ -425,6 +425,11 @@ void CLeafmarkView::OnInitialUpdate()
         m_CrossLineTool.SetWnd(this);
         m_ConstRectTool.SetWnd(this);
         CScrollView::OnInitialUpdate();
+        // A document file is read after its window was made, and the read replaces the pages
+        // the view was made with: take the page's list again.
+        if (m_nActivePage >= GetPageCount())
+            m_nActivePage = 0;
+        m_pObjectsList = GetDocument() ? GetDocument()->GetObjectsList(m_nActivePage) : nullptr;
         SetTranspView(this);
         UpdatePrinterSettings();
         HDC screen = ::GetDC(nullptr);

@@ -442,6 +442,34 @@ TEST_F(ViewMouseTest, InitialUpdateGivesObjectsTheViewAndActivatesTheFirst)
     EXPECT_FALSE(second->IsFocused());
 }
 
+// The window and its view are made before a document file is read into the document, and the
+// read replaces the pages the view was made with: once the read is done the view hits, hovers
+// over and draws the pages read.
+TEST_F(ViewMouseTest, ADocumentReadAfterItsViewWasMadeIsTheOneTheViewWorksOn)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Run({{'d', 20, 20}, {'m', 60, 50}, {'u', 60, 50}});
+    ASSERT_EQ(1, Objects().GetCount());
+    Settle();
+    const CRect drawn = Take().Bounds(kRed);
+    ASSERT_FALSE(drawn.IsRectEmpty());
+    char folder[MAX_PATH] = "";
+    ASSERT_NE(0u, ::GetTempPathA(MAX_PATH, folder));
+    const std::string path = std::string(folder) + "view-read-after.pdt";
+    ASSERT_TRUE(m_doc->OnSaveDocument(path.c_str()));
+    m_view->DeactivateActiveObject();
+    ASSERT_TRUE(m_doc->OnOpenDocument(path.c_str()));
+    ::DeleteFileA(path.c_str());
+    m_view->OnInitialUpdate();
+    m_view->SetViewScale(1);
+    ASSERT_EQ(1, Objects().GetCount());
+    EXPECT_EQ(Objects().GetHead(), m_view->PtInObject(CPoint(20, 20)));
+    Run({{'h', 40, 35}, {'h', 21, 21}});
+    m_view->Invalidate();
+    Settle();
+    EXPECT_EQ(S(drawn), S(Take().Bounds(kRed))) << "the rectangle read is drawn where it was";
+}
+
 TEST_F(ViewMouseTest, SelectModeSelectsByBandTogglesWithCtrlAndMovesTheGroup)
 {
     ASSERT_NO_FATAL_FAILURE(Show());
