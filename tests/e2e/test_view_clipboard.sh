@@ -4,8 +4,8 @@
 # document is pasted into a second document keeping its layout; text put on the clipboard by another
 # program is pasted into a new text box; files dropped on a document window from outside make a
 # picture of the image, report the file of no known kind, and leave the document file to the main
-# frame, which refuses it while the native reader is missing. The clipboard is read from outside,
-# the page from the window's pixels.
+# frame, which refuses a damaged one and opens a real one as a document of its own. The clipboard
+# is read from outside, the page from the window's pixels.
 # e2e-needs: pressapp pressapp_eng
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -144,8 +144,8 @@ expected=$(sed -n 's/.*IDP_UNSUPPORTED_FILE *"\(.*\)"/\1/p' "$PRESSLINE_ROOT/pre
 e2e_assert_eq "$(e2e_field text <<<"$box")" "$(printf "${expected//%s/notes.txt}")" \
   "the report names the file without its folder"
 gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDOK >/dev/null
-# The document file goes on to the main frame, which cannot read the native file yet: it refuses
-# it with a message and makes no document of it.
+# The document file goes on to the main frame; this one is no native file, so it is refused with a
+# message and no document is made of it.
 box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || e2e_fail "the document file is not opened or refused"
 e2e_log "the main frame's answer to the document file: $(e2e_field text <<<"$box")"
 e2e_assert_ok "the refusal names the document file" grep -qi "letter.pdt" <<<"$(e2e_field text <<<"$box")"
@@ -157,6 +157,12 @@ e2e_eventually 10 pictured || e2e_fail "no picture where the image was dropped"
 e2e_assert_match "$(convert "$E2E_TMP/dropped.bmp" -crop 80x70+280+20 +repage -fill white +opaque '#0000FF' \
   -format '%@' info:)" "^40x30\+(19|20|21)\+(19|20|21)$" "the picture has the image's size, its corner at the drop point"
 e2e_assert_eq "$(view_count)" "2" "neither the image nor the document file became a document"
+
+# A real native file dropped on the page opens as a document of its own.
+gt drop-files --hwnd "$SECOND" --x 300 --y 120 "$(e2e_winpath "$PRESSLINE_ROOT/tests/data/pressapp/every-kind.pdt")" \
+  >/dev/null || e2e_fail "cannot drop the native file"
+e2e_eventually 30 test "$(view_count)" -eq 3 || e2e_fail "the dropped native file did not open as a document"
+e2e_assert_fails "no message box for the native file" gt wait-msgbox --image pressapp.exe --timeout 2000
 
 quit_app
 e2e_finish
