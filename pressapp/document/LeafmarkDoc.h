@@ -367,6 +367,44 @@ public:
     // bmp, tif, tiff, pcx, jpg and png, in any letter case.
     static BOOL IsImageFormatSupported(const char* lpszPathName);
 
+    // --- Export and page-image saving (LeafmarkDocExport.cpp) -------------------------------
+    // Asks for the pages (a document of more than one page) and the file, exports there and
+    // remembers the folder as "ExportDir".
+    void OnFileExportTo();
+    // By the path's extension: a raster file (WriteToGraphicFile), "emf" (WriteToEmf, the
+    // active page), "pdf" (SaveAsPDF of every page or of the first view's active page); any
+    // other shows message 61556. TRUE when the file was written; FALSE after a failure (the
+    // user has been told), a cancel, or for an empty path.
+    BOOL ExportTo(const char* lpszPathName, BOOL bWholeDocument);
+    // The active page, or every page as one multi-page file, rendered with its objects by the
+    // first view one page at a time, in the format the extension and the option dialogs give.
+    // The file is written beside the target and replaces it only when whole; a library failure
+    // shows its text (a cancel stays silent). TRUE when the file was written.
+    BOOL WriteToGraphicFile(const char* lpszPathName, BOOL bWholeDocument);
+    // The active page as an enhanced metafile; message 61462 when it cannot be made. The file
+    // replaces the target only when whole.
+    BOOL WriteToEmf(const char* lpszPathName);
+    // The library format code and quality factor for the path's extension: bmp 6, tif/tiff 3 or
+    // 87 by the TIFF dialog's first two choices (any other choice leaves `nFormat` as given),
+    // pcx 1, png 75, all with quality 2; jpg 10 with the JPEG dialog's quality factor. FALSE
+    // for any other extension and for Cancel in either dialog. `nBitsPerPixel` is not read.
+    BOOL GetImageFormatParams(const char* lpszPathName, int nBitsPerPixel, int& nFormat, int& nQuality);
+    // The bare page images (no erased areas, no objects), page n of the document as page n of
+    // the file. Without a path a save dialog asks (starting in "InitialDir", which it then
+    // updates), proposing `lpszProposedName`. The file replaces the target only when every
+    // page is written; only then are the images marked saved and the pages' source becomes
+    // the file (title and tab follow). FALSE after a cancel or a failure (shown, a cancel of
+    // the progress display silent).
+    BOOL SaveImage(const char* lpszPathName, const char* lpszProposedName);
+    void OnFileSaveImage();
+    // SaveImage to a file the user chooses; after a save the document is modified.
+    void OnFileSaveImageAs();
+    // Asks (61529) and reloads the page images from the file they came from.
+    void OnFileRevertImage();
+    void OnUpdateFileSaveImage(CCmdUI* pCmdUI);
+    void OnUpdateFileSaveImageAs(CCmdUI* pCmdUI);
+    void OnUpdateFileRevertImage(CCmdUI* pCmdUI);
+
     // Whether an object of this kind owns a record-table column (text box, text field, check mark).
     static BOOL IsFillable(const CTranspBaseClass* pObject);
     // The first view, as the untyped handle objects keep; NULL without views.
@@ -379,7 +417,7 @@ protected:
     void MainFrameSetDefaultDrawingAttr();
     void MainFrameDocumentTitleChanged();
     void DeactivateActiveViewObject();
-    int GetFirstViewActivePage();
+    virtual int GetFirstViewActivePage();
     void NotifyViewsProgramModeChanged();
     void NotifyViewsPrinterSettings();
     // The main frame's PDF option records (the defaults without a main frame).
@@ -410,6 +448,21 @@ protected:
     void WritePDF(IDispatch* pdf, const CString& path, int nFirst, int nCount,
                   const PDFOPTIONS& options, const PDFOPTIONS2& options2, std::vector<int>& unloaded);
     void MainFrameAddTemplate(const char* path);
+    // The dialogs of export, image saving and templates. A file dialog gives the chosen path;
+    // the option dialogs give their choice (the TIFF radio index, the JPEG list index, the
+    // CSelectDocOrPage selection). FALSE when the user cancelled.
+    virtual BOOL AskFileName(CFileDialog& dialog, CString& path);
+    virtual BOOL AskTIFFCompression(int& nChoice);
+    virtual BOOL AskJPEGQuality(int& nChoice);
+    virtual BOOL AskDocOrPage(int& nSelection);
+    // The first view renders page `nPage` as a bitmap (GetPageAsBitmap), or the active page
+    // into an enhanced metafile file (GetAsEmf; the handle is the caller's). FALSE / NULL
+    // without a view or when it cannot.
+    virtual BOOL FirstViewGetPageAsBitmap(int nPage, LMyBitmap& bitmap);
+    virtual HENHMETAFILE FirstViewGetAsEmf(const char* lpszPathName);
+    // A folder setting of the application profile (section "Settings"); empty without one.
+    CString GetSettingsFolder(const char* lpszEntry);
+    void WriteSettingsFolder(const char* lpszEntry, const CString& path);
     void FirstViewSetTranspView();
     // Reads the image block into `pages` (one per page of the document); the path of a
     // version-1 block goes to `pImagePath` when given. The number of pages the block held.

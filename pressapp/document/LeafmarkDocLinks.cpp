@@ -3,9 +3,14 @@
 #include "LeafmarkDoc.h"
 #include "DocGenPropPage.h"
 #include "DocSecurPropPage.h"
+#include "JPEGOptions.h"
+#include "LMyBitmap.h"
 #include "Leafmark.h"
 #include "LeafmarkView.h"
 #include "MainFrm.h"
+#include "MyProcs.h"
+#include "SelectDocOrPage.h"
+#include "TIFFOptions.h"
 #include "UtilFn.h"
 #include "resource.h"
 
@@ -246,5 +251,86 @@ void CLeafmarkDoc::FirstViewSetTranspView()
     DEF_TRY("CLeafmarkDoc::FirstViewSetTranspView")
         if (CLeafmarkView* view = DYNAMIC_DOWNCAST(CLeafmarkView, GetFirstViewHandle()))
             view->SetTranspView(view);
+    DEF_CATCH_VOID
+}
+
+// --- Export, image saving and templates ---------------------------------------------------------
+
+BOOL CLeafmarkDoc::AskFileName(CFileDialog& dialog, CString& path)
+{
+    DEF_TRY("CLeafmarkDoc::AskFileName")
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        path = dialog.GetPathName();
+        return TRUE;
+    DEF_CATCH(FALSE)
+}
+
+// The dialog opens on the main frame's last choice and stores the new one there on OK.
+BOOL CLeafmarkDoc::AskTIFFCompression(int& nChoice)
+{
+    DEF_TRY("CLeafmarkDoc::AskTIFFCompression")
+        CMainFrame* frame = GetMainFrame();
+        CTIFFOptions dialog(frame ? frame->GetTIFFCompression() : 0, frame);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        nChoice = dialog.GetCompression();
+        return TRUE;
+    DEF_CATCH(FALSE)
+}
+
+BOOL CLeafmarkDoc::AskJPEGQuality(int& nChoice)
+{
+    DEF_TRY("CLeafmarkDoc::AskJPEGQuality")
+        CMainFrame* frame = GetMainFrame();
+        CJPEGOptions dialog(frame ? frame->GetJPEGQuality() : 7, frame);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        nChoice = dialog.m_nQuality;
+        return TRUE;
+    DEF_CATCH(FALSE)
+}
+
+BOOL CLeafmarkDoc::AskDocOrPage(int& nSelection)
+{
+    DEF_TRY("CLeafmarkDoc::AskDocOrPage")
+        CSelectDocOrPage dialog(GetMainFrame());
+        dialog.SetCaption(IDS_SELECT_RANGE_CAPTION);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        nSelection = dialog.GetSelection();
+        return TRUE;
+    DEF_CATCH(FALSE)
+}
+
+BOOL CLeafmarkDoc::FirstViewGetPageAsBitmap(int nPage, LMyBitmap& bitmap)
+{
+    DEF_TRY("CLeafmarkDoc::FirstViewGetPageAsBitmap")
+        CLeafmarkView* view = DYNAMIC_DOWNCAST(CLeafmarkView, GetFirstViewHandle());
+        return view && view->GetPageAsBitmap(nPage, bitmap);
+    DEF_CATCH(FALSE)
+}
+
+HENHMETAFILE CLeafmarkDoc::FirstViewGetAsEmf(const char* lpszPathName)
+{
+    DEF_TRY("CLeafmarkDoc::FirstViewGetAsEmf")
+        CLeafmarkView* view = DYNAMIC_DOWNCAST(CLeafmarkView, GetFirstViewHandle());
+        return view ? view->GetAsEmf(lpszPathName) : nullptr;
+    DEF_CATCH(nullptr)
+}
+
+CString CLeafmarkDoc::GetSettingsFolder(const char* lpszEntry)
+{
+    DEF_TRY("CLeafmarkDoc::GetSettingsFolder")
+        CWinApp* app = AfxGetApp();
+        return app ? app->GetProfileString("Settings", lpszEntry) : CString();
+    DEF_CATCH(CString())
+}
+
+void CLeafmarkDoc::WriteSettingsFolder(const char* lpszEntry, const CString& path)
+{
+    DEF_TRY("CLeafmarkDoc::WriteSettingsFolder")
+        if (CWinApp* app = AfxGetApp())
+            app->WriteProfileString("Settings", lpszEntry, ExtractFilePath(path));
     DEF_CATCH_VOID
 }

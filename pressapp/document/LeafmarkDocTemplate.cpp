@@ -29,12 +29,13 @@ BOOL CLeafmarkDoc::SaveAsTemplate()
         CFileDialog dialog(FALSE, ext, name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, AfxGetMainWnd());
         if (!folder.IsEmpty())
             dialog.m_ofn.lpstrInitialDir = folder;
-        if (dialog.DoModal() != IDOK)
+        CString path;
+        if (!AskFileName(dialog, path))
             return FALSE;
         const BOOL wasModified = IsModified();
         m_bTemplate = 1;
         // OnSaveDocument writes through a temporary file and offers the file to the templates bar.
-        const BOOL saved = OnSaveDocument(dialog.GetPathName());
+        const BOOL saved = OnSaveDocument(path);
         m_bTemplate = 0;
         SetModifiedFlag(wasModified);
         // A failed save keeps the document open with its changes.

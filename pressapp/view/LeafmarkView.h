@@ -148,8 +148,8 @@ public:
     // times resolution / printer resolution, rounded half up; (0, 0) when it cannot be formed.
     CSize GetPageSizeFromResolution(int nResX, int nResY, int nPrinterResX, int nPrinterResY);
     // Draws the page at its own resolution, one page pixel to one device pixel: white paper,
-    // the page image at its position, its erased areas white (the overlay objects are not
-    // drawn).
+    // the page image at its position, its erased areas white, then the overlay objects in list
+    // order, drawn for printing at the page's resolution.
     void DrawOnImagePage(CDC* pDC, int nPage, CSize printerResolution);
     // The bitmap becomes a 24-bit image of the whole page at the page's resolution; FALSE
     // when it cannot be made.
@@ -158,6 +158,9 @@ public:
     // Appends one such image per page, in order; FALSE at the first page that fails, with the
     // pages before it left in the list.
     BOOL GetDocumentAsBitmapList(LBitmapList& list);
+    // The active page drawn as DrawOnImagePage draws it into an enhanced metafile written to
+    // the file (the screen as reference device); its handle, the caller's, or NULL.
+    HENHMETAFILE GetAsEmf(const char* lpszPathName);
 
     // The area under the uneraser while it hovers (page units); the next paint shows it
     // unerased and empties it.

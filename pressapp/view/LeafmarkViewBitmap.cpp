@@ -1,5 +1,5 @@
-// CLeafmarkView: pages rendered into bitmaps at their own resolution, as the printed page
-// would look: paper, page image, erased areas. The overlay objects are not drawn into them.
+// CLeafmarkView: pages rendered into bitmaps and metafiles at their own resolution, as the
+// printed page would look: paper, page image, erased areas, overlay objects.
 #include "LeafmarkView.h"
 #include "LeafmarkDoc.h"
 #include "MyProcs.h"
@@ -71,6 +71,11 @@ void CLeafmarkView::DrawOnImagePage(CDC* pDC, int nPage, CSize printerResolution
             }
         }
 
+        const CSize target(res.x, res.y);
+        CTranspObjectList* objects = doc->GetObjectsList(nPage);
+        for (POSITION at = objects ? objects->GetHeadPosition() : nullptr; at;)
+            objects->GetNext(at)->Draw(pDC, TRUE, &target);
+
         pDC->RestoreDC(saved);
     DEF_CATCH_VOID
 }
@@ -123,4 +128,20 @@ BOOL CLeafmarkView::GetDocumentAsBitmapList(LBitmapList& list)
         }
         return TRUE;
     DEF_CATCH(FALSE)
+}
+
+HENHMETAFILE CLeafmarkView::GetAsEmf(const char* lpszPathName)
+{
+    DEF_TRY("CLeafmarkView::GetAsEmf")
+        CWaitCursor wait;
+        HDC hdc = ::CreateEnhMetaFileA(nullptr, lpszPathName, nullptr, nullptr);
+        if (!hdc)
+            return nullptr;
+        UpdatePrinterSettings();
+        CDC dc;
+        dc.Attach(hdc);
+        DrawOnImagePage(&dc, m_nActivePage, m_PrinterResolution);
+        dc.Detach();
+        return ::CloseEnhMetaFile(hdc);
+    DEF_CATCH(nullptr)
 }
