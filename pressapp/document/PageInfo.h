@@ -123,7 +123,7 @@ public:
     void DeleteCacheFile();
     // The image record: int32 n and n PNG bytes; n = 0 for a page without an image, which
     // then stays without one when read. Storing passes a valid cache through byte for byte,
-    // else encodes the image (and, with `bCaching`, re-caches a cache that no longer matched).
+    // else encodes the image (and, with `bCaching`, keeps the PNG bytes as the page's cache).
     // Loading checks n against what the archive holds, caches PNG bytes, then decodes; without
     // `bDecodeNow` a whole PNG (chunks and CRCs checked) stays in its cached form until the page
     // is used, which is how a document of many pages opens. Failures are thrown as archive

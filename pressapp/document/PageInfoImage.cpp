@@ -115,8 +115,7 @@ void PAGEINFO::SerializeBitmapPNG(CArchive& ar, BOOL bCaching, BOOL bDecodeNow)
         FinishEncoding();
         if (ar.IsStoring()) {
             const bool hadImage = HasImage() != FALSE;
-            const bool hadCache = m_nCacheSize != 0;
-            if (hadCache) {
+            if (m_nCacheSize != 0) {
                 CFile cache;
                 if (!CreateCacheFile(cache, CFile::modeRead | CFile::shareDenyWrite)) {
                     m_nCacheSize = 0;
@@ -155,7 +154,9 @@ void PAGEINFO::SerializeBitmapPNG(CArchive& ar, BOOL bCaching, BOOL bDecodeNow)
             const int32_t size = (int32_t)buffer.GetSize();
             ar << (int)size;
             ar.Write(buffer.Lock(), (UINT)size);
-            if (bCaching && hadCache)
+            // Kept as the page's PNG form, so that the next save of the unchanged image passes
+            // it through instead of encoding it again.
+            if (bCaching)
                 CacheImage(buffer.Lock(), size);
         } else {
             int n = 0;
