@@ -53,6 +53,12 @@ ULONGLONG CArchive::Remaining() const {
 void CArchive::Write(const void* buf, UINT count) {
     if (m_loading) AfxThrowArchiveException(CArchiveException::readOnly, m_file->GetFilePath());
     const BYTE* in = (const BYTE*)buf;
+    // A block as large as the buffer goes to the file in one write, after what is buffered.
+    if (count >= m_buf.size()) {
+        if (m_cur) Flush();
+        m_file->Write(in, count);
+        return;
+    }
     while (count) {
         if (m_cur == m_buf.size()) Flush();
         size_t n = std::min<size_t>(count, m_buf.size() - m_cur);
