@@ -428,22 +428,36 @@ std::vector<uint8_t> EncodeNativeDocFile(const NATIVEFILE& file, const uint8_t* 
 
 namespace {
 
-uint32_t Crc32(const uint8_t* p, size_t n)
-{
-    static uint32_t table[256];
-    static bool made = false;
-    if (!made) {
+// The CRC of PNG chunks, eight bytes a step (one table per byte position): every page image of
+// a document is checked when it opens, so the check must cost little beside reading the file.
+struct CrcTables {
+    uint32_t t[8][256];
+    CrcTables()
+    {
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
             for (int k = 0; k < 8; ++k)
                 c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
+            t[0][i] = c;
         }
-        made = true;
+        for (uint32_t i = 0; i < 256; ++i)
+            for (int s = 1; s < 8; ++s)
+                t[s][i] = t[0][t[s - 1][i] & 0xFF] ^ (t[s - 1][i] >> 8);
     }
+};
+
+uint32_t Crc32(const uint8_t* p, size_t n)
+{
+    static const CrcTables tables;
+    const auto& t = tables.t;
     uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i)
-        c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    for (; n >= 8; p += 8, n -= 8) {
+        const uint32_t a = c ^ ((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
+        c = t[7][a & 0xFF] ^ t[6][(a >> 8) & 0xFF] ^ t[5][(a >> 16) & 0xFF] ^ t[4][a >> 24] ^ t[3][p[4]] ^
+            t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    }
+    for (; n > 0; ++p, --n)
+        c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
