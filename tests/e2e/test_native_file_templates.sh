@@ -98,16 +98,23 @@ quit_app
 rm -f "$TEMPLATES/template1.pdt"
 
 # --- A save killed while it writes ------------------------------------------------------------------
-# A document of 20 pages of noise, which does not compress: slow to write, so the kill meets
+# A document of 50 A4 pages of noise, which does not compress: slow to write, so the kill meets
 # the save mid-way.
 convert -size 1240x1754 xc: +noise Random -depth 8 -units PixelsPerInch -density 150 "$E2E_TMP/page.png" ||
   e2e_fail "cannot make the page"
-convert $(for i in $(seq 20); do echo "$E2E_TMP/page.png"; done) -compress lzw "$E2E_TMP/pages.tif" ||
+convert $(for i in $(seq 50); do echo "$E2E_TMP/page.png"; done) -compress lzw "$E2E_TMP/pages.tif" ||
   e2e_fail "cannot make the pages"
 BIG="$TEMPLATES/big.pdt"
 printf 'the old file' >"$BIG"
 e2e_start_app "$(e2e_winpath "$E2E_TMP/pages.tif")"
-e2e_wait_main_window
+# The pages are read before the main window shows: that takes longer than one wait.
+waited=0
+until main=$(gt wait-window --class "$E2E_MAIN_CLASS" --image pressapp.exe --visible --timeout 30000 2>/dev/null); do
+  waited=$((waited + 1))
+  [ $waited -lt 6 ] || e2e_fail "the main window did not appear for the pages"
+done
+E2E_APP_HWND=$(e2e_field hwnd <<<"$main")
+E2E_APP_PID=$(e2e_field pid <<<"$main")
 waited=0
 until e2e_eventually 30 e2e_has_view; do waited=$((waited + 1)); [ $waited -lt 4 ] || e2e_fail "no document for the pages"; done
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 30000 >/dev/null
