@@ -5,6 +5,7 @@
 #include "LMyBitmapList.h"
 #include "MyProcs.h"
 #include "UtilFn.h"
+#include "resource.h"
 
 namespace {
 
@@ -133,10 +134,16 @@ void CJobIntake::Run(const CString& jobFile)
             }
             DeleteFileA(page);
         }
-        // A job none of whose pages loaded still makes its (empty) document.
-        if (!m_pDoc)
-            CreateDocument(nullptr, title);
-        else if (CLeafmarkApp* app = GetLeafmarkApp())
+        // A job none of whose pages loaded makes no document: it stays whole for another try.
+        if (!m_pDoc) {
+            m_Unloaded.clear();
+            CString format, text;
+            format.LoadString(IDP_JOB_NOT_LOADED);
+            text.Format(format, (const char*)title, (const char*)jobFile);
+            ErrorBox(text);
+            return;
+        }
+        if (CLeafmarkApp* app = GetLeafmarkApp())
             app->ShowAppendedPages(m_pDoc);
 
         if (m_Unloaded.empty()) {

@@ -5,7 +5,8 @@
 //
 // A page that does not load is skipped and its file stays. When memory ran out for some pages,
 // the user is told which, and the job file stays too, listing just those pages, so that
-// handing it over again takes them in; otherwise the job file is deleted.
+// handing it over again takes them in; otherwise the job file is deleted. A job none of whose
+// pages loads makes no document: the user is told which job failed and all its files stay.
 #pragma once
 #include <vector>
 #include "fw.h"

@@ -171,12 +171,15 @@ BOOL CLeafmarkApp::InitInstance() {
             RegisterClipboardFormatA("Steorra Applications Transparent Objects Fmt 2"));
         g_nGetFilesClipboardFormat = RegisterClipboardFormatA(kHandOverClipboardFormat);
 
-        // A plain start creates no document; an image file opens as a new document.
+        // A plain start creates no document; an image file or a metafile opens as a new document
+        // (a metafile is no native file, which is all the framework's File Open reads).
+        CString startExt = cmdInfo.m_strFileName.ReverseFind('.') >= 0 ? ExtractFileExt(cmdInfo.m_strFileName) : CString();
+        startExt.MakeLower();
         if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) {
             cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
             if (frame->GetStartEmptyDoc()) CreateEmptyDoc(TRUE);
         } else if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
-                   CLeafmarkDoc::IsImageFormatSupported(cmdInfo.m_strFileName)) {
+                   (CLeafmarkDoc::IsImageFormatSupported(cmdInfo.m_strFileName) || startExt == "emf")) {
             cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
             CreateDocFromImage(cmdInfo.m_strFileName);
         }

@@ -56,6 +56,10 @@ LRESULT CMainFrame::OnGetFiles(WPARAM, LPARAM)
         if (record) ReadHandOverRecord(record.Data(), record.Size(), jobFiles);
         record.Unlock();
         CloseClipboard();
+        // The print-capture program waits until the record has been read before the next job
+        // may take the clipboard; taking the job in can take long.
+        if (::InSendMessage())
+            ::ReplyMessage(0);
 
         ::SetForegroundWindow(m_hWnd);
         ::SetActiveWindow(m_hWnd);

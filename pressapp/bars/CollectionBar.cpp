@@ -4,6 +4,7 @@
 #include "MyProcs.h"
 #include "ObjectData.h"
 #include "ShelfFile.h"
+#include "ShellFiles.h"
 #include "TranspBaseClass.h"
 #include "TranspImage.h"
 #include "UtilFn.h"
@@ -527,6 +528,9 @@ DROPEFFECT CCollectionBar::OnDropEx(COleDataObject*, DROPEFFECT, DROPEFFECT, CPo
 void CCollectionBar::OnDropFiles(HDROP hDropInfo)
 {
     DEF_TRY("CCollectionBar::OnDropFiles")
+        // The shelf keeps the image files; the main frame opens the others as documents. Handed
+        // every file, it would try to open each image a second time, as a native document.
+        std::vector<CString> others;
         UINT count = ::DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0);
         for (UINT i = 0; i < count; ++i) {
             UINT length = ::DragQueryFileA(hDropInfo, i, nullptr, 0);
@@ -535,13 +539,18 @@ void CCollectionBar::OnDropFiles(HDROP hDropInfo)
                 continue;
             if (CLeafmarkDoc::IsImageFormatSupported(name.data()))
                 AddImageFile(name.data());
+            else
+                others.push_back(name.data());
+        }
+        CFrameWnd* frame = GetDockingFrame();
+        if (frame && !others.empty()) {
+            POINT point = {0, 0};
+            ::DragQueryPoint(hDropInfo, &point);
+            if (HGLOBAL forward = MakeDropHandle(others, point))
+                frame->SendMessage(WM_DROPFILES, (WPARAM)forward);
         }
     DEF_CATCH_VOID
-    // The frame opens the dropped files as documents and releases the drop.
-    if (CFrameWnd* frame = GetDockingFrame())
-        frame->SendMessage(WM_DROPFILES, (WPARAM)hDropInfo);
-    else
-        ::DragFinish(hDropInfo);
+    ::DragFinish(hDropInfo);
 }
 
 void CCollectionBar::ShowContextMenu()

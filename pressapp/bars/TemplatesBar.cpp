@@ -4,6 +4,7 @@
 #include "MainFrm.h"
 #include "MyProcs.h"
 #include "NewDocTemplateDlg.h"
+#include "ShellFiles.h"
 #include "TabStrip.h"
 #include "UtilFn.h"
 #include "resource.h"
@@ -117,7 +118,7 @@ BOOL CTemplatesBar::IsExists(const char* path) {
         if (!path) return FALSE;
         CString name = ExtractFileName(path);
         for (POSITION pos = m_Templates.GetHeadPosition(); pos;)
-            if (strcmp(m_Templates.GetNext(pos)->strName, name) == 0) return TRUE;
+            if (IsSameFileName(m_Templates.GetNext(pos)->strName, name)) return TRUE;
         return FALSE;
     DEF_CATCH(FALSE)
 }

@@ -10,6 +10,7 @@
 #include <shlobj.h>
 #include "LeafmarkDoc.h"
 #include "MyProcs.h"
+#include "ShellFiles.h"
 #include "UtilFn.h"
 #include "fwhandles.h"
 #include "resource.h"
@@ -37,25 +38,6 @@ CString TextOfBlock(HGLOBAL hText)
     const void* end = std::memchr(text, 0, size);
     const size_t length = end ? (size_t)(static_cast<const char*>(end) - text) : size;
     return CString(text, (int)std::min<size_t>(length, INT_MAX));
-}
-
-// A drop handle holding `names` at `point` (client coordinates), in movable global memory as
-// the shell makes them; null when it cannot be made.
-HGLOBAL MakeDropHandle(const std::vector<CString>& names, POINT point)
-{
-    std::vector<uint8_t> bytes(sizeof(DROPFILES), 0);
-    for (const CString& name : names) {
-        const char* text = name;
-        bytes.insert(bytes.end(), text, text + std::strlen(text) + 1);
-    }
-    bytes.push_back(0);
-    DROPFILES head = {};
-    head.pFiles = sizeof(DROPFILES);
-    head.pt = point;
-    head.fNC = FALSE;
-    head.fWide = FALSE;
-    std::memcpy(bytes.data(), &head, sizeof head);
-    return GlobalFromBytes(bytes.data(), bytes.size());
 }
 
 // Releases a drop handle at the end of the scope.

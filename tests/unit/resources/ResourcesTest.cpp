@@ -262,7 +262,7 @@ TEST_F(Resources, FormatsTakeTheArgumentsTheProgramPasses) {
         {IDP_UNSUPPORTED_FILE, "s"},  {IDP_SHELF_LOAD_FAILED, "s"},   {IDP_SHELF_STORE_FAILED, "s"},
         {IDP_REVERT_IMAGE, "s"},      {IDS_PAGE_TAB, "d"},            {IDS_COLUMN_TABLE_COLUMN, "s"},
         {IDS_RECORDS_READ, "d"},      {IDS_RECORDS_WRITTEN, "dd"},    {AFX_IDP_ASK_TO_SAVE, "s"},
-        {IDP_DELETE_TEMPLATE, "s"},   {IDP_PAGES_NOT_LOADED, "ss"},  {IDP_PDF_SAVE_FAILED, "ss"},
+        {IDP_DELETE_TEMPLATE, "s"},   {IDP_PAGES_NOT_LOADED, "ss"},  {IDP_JOB_NOT_LOADED, "ss"},  {IDP_PDF_SAVE_FAILED, "ss"},
         {IDP_PDF_NO_PAGES, "dd"},     {IDP_PDF_PAGE_SIZE, "dd"},      {IDP_PASSWORD_TOO_LONG, "d"},
         {IDP_IMPORT_ROWS_REFUSED, "d"}, {IDP_IMPORT_READ_STOPPED, "d"},
     };

@@ -509,4 +509,46 @@ TEST_F(StoredIntakeTest, PagesThatRunOutOfMemoryAreNamedAndKeptForAnotherTry)
     EXPECT_FALSE(Exists(files[3]));
 }
 
+TEST_F(StoredIntakeTest, AJobNoneOfWhosePagesLoadsMakesNoDocumentAndStaysWhole)
+{
+    struct Case {
+        const char* label;
+        std::vector<Page> pages;
+        std::vector<int> outOfMemoryAt;
+    } cases[] = {
+        {"damaged, named invalid and missing", {{kDamaged, 0}, {kInvalidText, 0}, {kMissing, 0}}, {}},
+        {"out of memory for every page", {{kMetafile, kRed}, {kMetafile, kBlue}}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> files;
+        for (const Page& page : c.pages)
+            files.push_back(MakePage(page));
+        const std::string count = std::to_string(files.size());
+        std::string job = MakeJob("Lost Job", count.c_str(), files);
+
+        WatchedIntake intake;
+        intake.outOfMemoryAt = c.outOfMemoryAt;
+        BoxWatcher box;
+        intake.Run(job.c_str());
+        const std::string text = box.Stop();
+
+        EXPECT_NE(std::string::npos, text.find("Lost Job")) << text;
+        EXPECT_EQ(nullptr, intake.GetDocument());
+        EXPECT_TRUE(Documents().empty());
+        ASSERT_TRUE(Exists(job));
+        char value[MAX_PATH] = "";
+        GetPrivateProfileStringA("Pages", "Count", "", value, sizeof value, job.c_str());
+        EXPECT_EQ(count, value);
+        for (size_t i = 0; i < files.size(); ++i) {
+            GetPrivateProfileStringA("Pages", ("File" + std::to_string(i)).c_str(), "", value, sizeof value,
+                                     job.c_str());
+            EXPECT_EQ(files[i], value) << "entry " << i;
+            if (c.pages[i].kind != kMissing && c.pages[i].kind != kInvalidText) {
+                EXPECT_TRUE(Exists(files[i])) << "entry " << i;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -9,8 +9,10 @@
 #include <vector>
 #include "CollectionBar.h"
 #include "MainFrameFixture.h"
+#include "MyProcs.h"
 #include "ObjectData.h"
 #include "ShelfFile.h"
+#include "ShellFiles.h"
 #include "TranspBaseClass.h"
 #include "TranspImage.h"
 #include "resource.h"
@@ -525,6 +527,61 @@ TEST_F(ShelfTest, ImageFilesBecomePictures)
     fromShelf.GetAlignRect(&frame);
     EXPECT_EQ(CRect(100, 200, 108, 204), frame);
     EXPECT_EQ(8, fromShelf.Bitmap().GetWidth());
+    bar->FreeAllListItems();
+    bar->DestroyWindow();
+}
+
+// What the frame is handed by drops, captured instead of letting it open the files.
+std::vector<std::vector<std::string>> g_frameDrops;
+WNDPROC g_frameProc = nullptr;
+
+LRESULT CALLBACK CaptureFrameDrops(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_DROPFILES)
+        return CallWindowProcA(g_frameProc, hwnd, message, wParam, lParam);
+    HDROP drop = (HDROP)wParam;
+    std::vector<std::string> names;
+    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        char name[MAX_PATH] = "";
+        DragQueryFileA(drop, i, name, sizeof name);
+        names.push_back((const char*)ExtractFileName(name));
+    }
+    g_frameDrops.push_back(names);
+    DragFinish(drop);
+    return 0;
+}
+
+TEST_F(ShelfTest, DroppedImagesStayOnTheShelfAndOnlyOtherFilesGoOnToTheFrame)
+{
+    auto bar = MakeBar();
+    const std::string image = m_folder.Path("small.bmp");
+    ASSERT_TRUE(WriteImageFile(image, FILE_BMP, 1, 96));
+    const std::string document = m_folder.Path("notes.pdt");
+    WriteFile(document, {'x'});
+    struct Case {
+        const char* label;
+        std::vector<std::string> dropped;
+        size_t entries;                           // on the shelf afterwards
+        std::vector<std::vector<std::string>> frameDrops;
+    } cases[] = {
+        {"an image alone", {image}, 1, {}},
+        {"an image and a document", {image, document}, 2, {{"notes.pdt"}}},
+        {"a document alone", {document}, 2, {{"notes.pdt"}}},
+    };
+    g_frameProc = (WNDPROC)SetWindowLongPtrA(m_frame->m_hWnd, GWLP_WNDPROC, (LONG_PTR)CaptureFrameDrops);
+    ASSERT_NE(nullptr, g_frameProc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        g_frameDrops.clear();
+        std::vector<CString> names(c.dropped.begin(), c.dropped.end());
+        HGLOBAL drop = MakeDropHandle(names, POINT{5, 5});
+        ASSERT_NE(nullptr, drop);
+        bar->SendMessage(WM_DROPFILES, (WPARAM)drop);
+        EXPECT_EQ(c.entries, Labels(*bar).size());
+        EXPECT_EQ(c.frameDrops, g_frameDrops);
+    }
+    SetWindowLongPtrA(m_frame->m_hWnd, GWLP_WNDPROC, (LONG_PTR)g_frameProc);
     bar->FreeAllListItems();
     bar->DestroyWindow();
 }

@@ -318,7 +318,7 @@ TEST_F(TemplatesFolderTest, SavedTemplatesJoinOnceAndOnlyFromTheTemplatesFolder)
     } cases[] = {
         {InDir("new.pdt"), true},
         {InDir("new.pdt"), false},            // already listed
-        {InDir("NEW.pdt"), true},             // names compare case-sensitively
+        {InDir("NEW.pdt"), false},            // the same file: file names ignore case
         {InDir("Alpha.pdt"), false},          // listed from the folder
         {elsewhere.Path("other.pdt"), false}, // a file outside the templates folder
         {InDir("sub\\deeper.pdt"), false},
