@@ -30,6 +30,7 @@ const char kUsage[] =
     "  send-keys --keys KEYS [--direct]      close\n"
     "  mouse-press | mouse-move | mouse-release | mouse-dblclick --x X --y Y [--right] [--held] [--ctrl]\n"
     "  screenshot [--hwnd H | window options] [--print | --client] --out FILE.bmp\n"
+    "  page-pixels --hwnd CHILD --view ID --tab ID --next ID --previous ID [--every N]   (pages' colours)\n"
     "processes:\n"
     "  run [--timeout ms] [--expect N] [--fail-on-msgbox] -- exe args...\n"
     "  wait-exit (--pid P | --image exe) [--timeout ms] [--fail-on-msgbox]\n"
@@ -806,6 +807,89 @@ int CmdHoldDesktop(const Args& args) {
     return kOk;
 }
 
+// The colour of the screen pixel at the middle of a window's client area, as 0xRRGGBB.
+unsigned long CentrePixel(HWND hwnd) {
+    RECT client = {};
+    GetClientRect(hwnd, &client);
+    POINT centre = {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    ClientToScreen(hwnd, &centre);
+    HDC screen = GetDC(nullptr);
+    COLORREF colour = GetPixel(screen, centre.x, centre.y);
+    ReleaseDC(nullptr, screen);
+    return (static_cast<unsigned long>(GetRValue(colour)) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+}
+
+// Waits until the pixel has held still for a moment (and, with `unlike`, differs from it) and
+// gives it; after the time-out the last one read.
+unsigned long SettledPixel(HWND hwnd, bool haveUnlike, unsigned long unlike) {
+    DWORD start = GetTickCount();
+    unsigned long last = CentrePixel(hwnd);
+    DWORD since = GetTickCount();
+    while (GetTickCount() - start < 2000) {
+        Sleep(25);
+        unsigned long now = CentrePixel(hwnd);
+        if (now != last) {
+            last = now;
+            since = GetTickCount();
+        } else if (GetTickCount() - since >= 150 && (!haveUnlike || now != unlike)) {
+            break;
+        }
+    }
+    return last;
+}
+
+// Activates the document window --hwnd (an MDI child), finds its pane (--view id) and the number
+// of pages in its tab control --tab, goes to the first page with the command
+// --previous and prints the colour at the middle of the pane for each page in turn, moving on
+// with the command --next: "pages=N", then "page=P" and "pixel=RRGGBB" for each page read
+// (every page, or with --every N every Nth page and the last).
+int CmdPagePixels(const Args& args) {
+    HWND child = nullptr;
+    if (int rc = TargetWindow(args, child)) return rc;
+    long long viewId = 0, tabId = 0, nextId = 0, previousId = 0;
+    if (!args.GetNumber("view", viewId) || !args.GetNumber("tab", tabId) || !args.GetNumber("next", nextId) ||
+        !args.GetNumber("previous", previousId))
+        return ErrorOut("page-pixels needs --view ID --tab ID --next ID --previous ID");
+    HWND client = GetParent(child);
+    HWND frame = client ? GetParent(client) : nullptr;
+    if (!frame) return Fail("the window is no document window of a main window");
+    SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+    HWND view = nullptr;
+    for (HWND candidate : Children(child))
+        if (!view && GetDlgCtrlID(candidate) == static_cast<int>(viewId)) view = candidate;
+    if (!view) {
+        for (HWND candidate : Children(child))
+            std::fprintf(stderr, "guitool: child %s id %d\n", ClassOf(candidate).c_str(), GetDlgCtrlID(candidate));
+        return Fail("the document window has no pane " + std::to_string(viewId));
+    }
+    HWND tab = nullptr;
+    for (HWND candidate : Children(child))
+        if (!tab && GetDlgCtrlID(candidate) == static_cast<int>(tabId)) tab = candidate;
+    int pages = tab ? static_cast<int>(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0)) : 0;
+    if (pages < 1) pages = 1;
+    PrintField("pages", static_cast<long long>(pages));
+    for (int i = 1; i < pages; ++i) SendMessageA(frame, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(previousId), 0), 0);
+    RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    unsigned long previous = SettledPixel(view, false, 0);
+    // With --every N only every Nth page and the last are read (the others are passed over).
+    long long every = args.GetNumberOr("every", 1);
+    if (every < 1) every = 1;
+    for (int i = 0; i < pages; ++i) {
+        const bool read = i % every == 0 || i == pages - 1;
+        if (i > 0) {
+            SendMessageA(frame, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nextId), 0), 0);
+            if (!read) continue;
+            RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            previous = SettledPixel(view, true, previous);
+        }
+        char text[8];
+        snprintf(text, sizeof text, "%06lx", previous);
+        PrintField("page", static_cast<long long>(i + 1));
+        PrintField("pixel", text);
+    }
+    return kOk;
+}
+
 struct Command {
     const char* name;
     int (*run)(const Args&);
@@ -829,6 +913,7 @@ const Command kCommands[] = {
     {"mouse-move", CmdMouseMove},       {"mouse-release", CmdMouseRelease},
     {"mouse-dblclick", CmdMouseDblClick}, {"screen", CmdScreen},
     {"clipboard-set", CmdClipboardSet}, {"drop-files", CmdDropFiles},
+    {"page-pixels", CmdPagePixels},
 };
 
 }  // namespace
