@@ -32,6 +32,7 @@
 
 class CLeafmarkDoc;
 class CTranspText;
+struct IQpadSpellChecker;
 class LBitmapList;
 struct TEXTSTYLE;
 
@@ -343,7 +344,8 @@ public:
     void DeleteActiveObject();
     void DeleteSelectedObjects();
     // The next object of the Tab cycle becomes the active one, scrolled into the window.
-    void ProcessTabKey();
+    // FALSE when the cycle wrapped around to its first object or holds fewer than two.
+    BOOL ProcessTabKey();
     // Ctrl or Shift with Alt and an arrow key: the active object moves one page pixel. FALSE
     // when the keys held are not such a move.
     BOOL MoveActiveObjectByKey(UINT nChar);
@@ -371,7 +373,19 @@ public:
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
 
+    // --- Spelling (LeafmarkViewSpelling.cpp) ------------------------------------------------
+    // Checks the words of the page's texts in Tab order through the spell-check server; each
+    // correction replaces the word in its text with an undo step.
+    void OnToolbarSpelling();
+    // The next word of `text` from the byte offset `position`: CR, LF and space separate words
+    // (nothing else does). `start` gets the word's first byte, `position` the offset after it,
+    // or -1 when the word ended at the text's end. Empty when only separators were left.
+    static CString EnumWords(const char* text, int& position, int& start);
+
 protected:
+    // The spell-check server of one pass, created in process by its class.
+    virtual HRESULT CreateSpellChecker(IQpadSpellChecker** ppSpeller);
+
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
 
     // The neighbours: the application's printer, the main frame and the child frame. A call the

@@ -11,12 +11,12 @@
 
 // --- Tab cycle and key moves -----------------------------------------------------------------
 
-void CLeafmarkView::ProcessTabKey()
+BOOL CLeafmarkView::ProcessTabKey()
 {
     DEF_TRY("CLeafmarkView::ProcessTabKey")
         CLeafmarkDoc* doc = GetDocument();
         if (!doc || !m_pObjectsList)
-            return;
+            return FALSE;
         // Fields to fill in take the Tab cycle to themselves when the page has any.
         CTranspObjectList* list = doc->GetFieldObjectsList(m_nActivePage);
         if (!list || list->IsEmpty())
@@ -27,25 +27,27 @@ void CLeafmarkView::ProcessTabKey()
             if (m_pActiveObject != only)
                 DeactivateActiveObject();
             ActivateObject(only);
-            return;
+            return FALSE;
         }
         POSITION at = m_pActiveObject ? list->Find(m_pActiveObject) : nullptr;
         if (m_pActiveObject && !at)
             DeactivateActiveObject();
         if (list->GetCount() < 2)
-            return;
+            return FALSE;
+        BOOL moved = TRUE;
         if (!m_pActiveObject) {
             ActivateObject(list->GetHead());
         } else {
             list->GetNext(at);
             CTranspBaseClass* next = at ? list->GetAt(at) : list->GetHead();
+            moved = at != nullptr;
             // An empty text bound as a field stays the active object while it loses the focus;
             // the next one replaces it.
             m_pActiveObject = DeactivateObject(m_pActiveObject);
             ActivateObject(next);
         }
         if (!m_pActiveObject || !GetSafeHwnd())
-            return;
+            return moved;
         CRect bounds(0, 0, 0, 0), client;
         m_pActiveObject->GetBoundsRect(&bounds);
         GetClientRect(&client);
@@ -55,7 +57,8 @@ void CLeafmarkView::ProcessTabKey()
             SetPageCenterTo(centre.x, centre.y);
             Invalidate(FALSE);
         }
-    DEF_CATCH_VOID
+        return moved;
+    DEF_CATCH(FALSE)
 }
 
 BOOL CLeafmarkView::MoveActiveObjectByKey(UINT nChar)

@@ -16,6 +16,7 @@ int TestView::s_eraseSize = 5;
 BOOL TestView::s_checkPrintable = FALSE;
 int TestView::s_outsideShown = 0;
 std::vector<std::string> TestView::s_forwardedFiles;
+std::function<HRESULT(IQpadSpellChecker**)> TestView::s_createSpeller;
 
 void TestView::MainFrameDropFiles(HDROP hDrop)
 {
@@ -56,6 +57,7 @@ void ViewTest::SetUp()
     TestView::s_checkPrintable = FALSE;
     TestView::s_outsideShown = 0;
     TestView::s_forwardedFiles.clear();
+    TestView::s_createSpeller = nullptr;
 }
 
 void ViewTest::TearDown()

@@ -2,6 +2,7 @@
 // the test sets, shown in a hidden frame over a document made on the spot.
 #pragma once
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     static BOOL s_checkPrintable;
     static int s_outsideShown;         // how often the outside-printable message was shown
     static std::vector<std::string> s_forwardedFiles;   // the files handed on to the main frame
+    // Makes the spelling pass's server when set; the registered class otherwise.
+    static std::function<HRESULT(IQpadSpellChecker**)> s_createSpeller;
 
     TestView() { m_pProgramMode = &s_mode; }
     void SetScreenResolution(CSize res) { m_ScreenResolution = res; }
@@ -74,6 +77,10 @@ protected:
         ProgramModeChanged();
     }
     void MainFrameDropFiles(HDROP hDrop) override;
+    HRESULT CreateSpellChecker(IQpadSpellChecker** ppSpeller) override
+    {
+        return s_createSpeller ? s_createSpeller(ppSpeller) : CLeafmarkView::CreateSpellChecker(ppSpeller);
+    }
 };
 
 // The client area of a window as 32-bit pixels.
