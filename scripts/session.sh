@@ -41,6 +41,27 @@ pressline_start_cups() {
   if ! lpstat -p Pressline >/dev/null 2>&1 && command -v lpadmin >/dev/null 2>&1; then
     lpadmin -p Pressline -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd >/dev/null 2>&1 || true
   fi
+  pressline_add_test_printer
+}
+
+# The printer the print tests print on: "PresslineTest", A4 at 300 dpi, on a cups-pdf instance of its
+# own (cups-pdf reads cups-pdf-<instance>.conf for the URI cups-pdf:/<instance>) that writes each job
+# as job_<id>-<title>.pdf into PRESSLINE_PRINT_OUT, a folder the tests clear and read.
+PRESSLINE_PRINT_QUEUE=PresslineTest
+PRESSLINE_PRINT_OUT=${PRESSLINE_PRINT_OUT:-/var/spool/pressline-print}
+export PRESSLINE_PRINT_QUEUE PRESSLINE_PRINT_OUT
+pressline_add_test_printer() {
+  command -v lpadmin >/dev/null 2>&1 || return 0
+  [ -d /etc/cups ] && [ -w /etc/cups ] || return 0
+  local conf=/etc/cups/cups-pdf-$PRESSLINE_PRINT_QUEUE.conf
+  mkdir -p "$PRESSLINE_PRINT_OUT" && chmod 1777 "$PRESSLINE_PRINT_OUT"
+  printf 'Out %s\nAnonDirName %s\nLabel 1\nUserPrefix\n' "$PRESSLINE_PRINT_OUT" "$PRESSLINE_PRINT_OUT" >"$conf.new" &&
+    { cmp -s "$conf.new" "$conf" || mv "$conf.new" "$conf"; }
+  rm -f "$conf.new"
+  if ! lpstat -p "$PRESSLINE_PRINT_QUEUE" >/dev/null 2>&1; then
+    lpadmin -p "$PRESSLINE_PRINT_QUEUE" -E -v "cups-pdf:/$PRESSLINE_PRINT_QUEUE" \
+      -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd -o PageSize=A4 -o Resolution=300dpi >/dev/null 2>&1 || true
+  fi
 }
 
 # pressline_start_session [own]: "own" goes to pressline_start_display.

@@ -20,6 +20,7 @@
 #include "fwbar.h"
 #include "fwdoc.h"
 #include "fwview.h"
+#include "fwpreview.h"
 #include "fwdoctempl.h"
 #include "fwdlg.h"
 #include "fwpropsheet.h"

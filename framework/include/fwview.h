@@ -49,7 +49,8 @@ public:
     virtual BOOL IsSelected(const CObject* pDocItem) const;
 
     // Printing: OnPreparePrinting sets the page range and calls DoPreparePrinting (the print
-    // dialog, or the selected printer when printing directly); OnBeginPrinting and
+    // dialog, or without it the printer of the device names already in m_pPD, else the one a
+    // print-to command names, else the selected printer); OnBeginPrinting and
     // OnEndPrinting enclose the pages; OnPrint draws one page (OnDraw by default).
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
@@ -62,6 +63,9 @@ public:
 
     // The print command (ID_FILE_PRINT, and ID_FILE_PRINT_DIRECT without the dialog).
     void OnFilePrint();
+    // The print preview (ID_FILE_PRINT_PREVIEW) on the selected printer: a CPreviewView over
+    // the main frame.
+    void OnFilePrintPreview();
 
     CDocument* m_pDocument = nullptr;
 

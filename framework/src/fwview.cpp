@@ -1,4 +1,5 @@
 #include "fwview.h"
+#include "fwpreview.h"
 #include "fwdoc.h"
 #include "fwframe.h"
 #include "fwwinapp.h"
@@ -118,7 +119,12 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     if (!app) return FALSE;
     CPrintDialog* pd = pInfo->m_pPD;
     CCommandLineInfo* cmd = app->m_pCmdInfo;
-    if (cmd && cmd->m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+    if ((pInfo->m_bDirect || pInfo->m_bPreview) && pd->m_pd.hDevNames) {
+        // The printer the caller named in the device names.
+        if (!pd->m_pd.hDC) pd->CreatePrinterDC();
+        pd->m_pd.nFromPage = (WORD)pInfo->GetMinPage();
+        pd->m_pd.nToPage = (WORD)pInfo->GetMaxPage();
+    } else if (cmd && cmd->m_nShellCommand == CCommandLineInfo::FilePrintTo) {
         // The printer the command named.
         pd->m_pd.hDC = ::CreateDCA(cmd->m_strDriverName, cmd->m_strPrinterName, cmd->m_strPortName, nullptr);
         pd->m_pd.nFromPage = (WORD)pInfo->GetMinPage();
@@ -180,4 +186,14 @@ void CView::OnFilePrint() {
         AfxMessageBox("The document could not be printed.", MB_ICONEXCLAMATION);
     }
     dc.DeleteDC();
+}
+
+void CView::OnFilePrintPreview() {
+    CPrintInfo* info = new CPrintInfo;
+    info->m_bPreview = TRUE;
+    if (!OnPreparePrinting(info)) {
+        delete info;
+        return;
+    }
+    if (!CPreviewView::Open(this, info)) AfxMessageBox("The print preview could not be shown.", MB_ICONEXCLAMATION);
 }

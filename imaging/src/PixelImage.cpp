@@ -140,6 +140,8 @@ void PixelImage::BuildInfo()
     h->biPlanes = 1;
     h->biBitCount = (WORD)m_bpp;
     h->biCompression = BI_RGB;
+    // Said outright: a metafile records a 1-bit image's colour table only when the count is given.
+    h->biClrUsed = (DWORD)entries;
     h->biSizeImage = (DWORD)(m_stride * (size_t)m_height);
     h->biXPelsPerMeter = (LONG)PixelsPerMetreFromDpi(xResolution);
     h->biYPelsPerMeter = (LONG)PixelsPerMetreFromDpi(yResolution);

@@ -143,6 +143,40 @@ public:
     void DrawPrint(CDC* pDC, int nPage, int nType, IDispatch* pPDF);
     // The application printer's dots per inch; 96 x 96 when there is none that gives one.
     CSize GetPrinterResolution();
+    // The print command, and printing directly without the dialog (the fax route): the print
+    // mode becomes 1 (page image and objects), then the framework prints one page per
+    // document page.
+    void OnFilePrint();
+    // The print preview, in print mode 1.
+    void OnFilePrintPreview();
+    // Printing is offered in every state.
+    void OnUpdateFilePrint(CCmdUI* pCmdUI);
+    int GetPrintMode() const { return m_nPrintMode; }
+    // The pages of the print dialog run from 1 to the page count; the driver makes no copies.
+    // Printing directly for a command-line record that names a printer, with no device names
+    // yet, prints on that printer.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    // The page numbered by the printing loop, drawn by DrawPrint for the printer or the preview.
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    // Releases the device names OnPreparePrinting built.
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // The device names block for a printer and port: driver empty at offset 8, device at 10,
+    // output at 12 + the device name's length, in a zero-filled movable block of 1024 bytes;
+    // names too long for it are cut. Null when no memory is left.
+    static HGLOBAL BuildDevNames(const CString& printer, const CString& port);
+
+    // --- Metafiles (LeafmarkViewEmf.cpp) ----------------------------------------------------
+    // The metafile's device resolution in dots per inch: per axis the device size in pixels
+    // x 25.4 / its size in millimetres, rounded; (0, 0) when it cannot be read.
+    CSize GetEmfRes(HENHMETAFILE hEmf);
+    // The metafile's frame in logical units of pDC: 0.01 mm to the context's device pixels
+    // (by its size and resolution, half up), then to logical units.
+    CSize GetEMFDimension(CDC* pDC, HENHMETAFILE hEmf);
+    // The metafile's frame in pixels of its own reference device, truncated.
+    CSize GetEmfSize(HENHMETAFILE hEmf);
+    // Two points from 0.01 mm to logical units of pDC, in integers:
+    // (resolution x value + half the divisor) / (size in millimetres x 100).
+    void Map10umToLogical(CDC* pDC, POINT* pPoints);
 
     // --- Pages as images, as they would be printed ------------------------------------------
     // The paper in pixels of the given resolution: per axis the paper size in printer pixels
@@ -502,6 +536,11 @@ protected:
     CRect m_UnerasePreview;
     CRect m_PrevUnerasePreview;
     int m_bFormView;
+    // 1: page image and objects, the only value a command sets; 0 (objects only) and 2 (image
+    // only) belong to the print options.
+    int m_nPrintMode = 1;
+    // The device names OnPreparePrinting built for a command-line record; OnEndPrinting frees it.
+    HGLOBAL m_hBuiltDevNames = nullptr;
     // Registered while the window exists: drags of objects, text and bitmaps.
     CMyOleDropTarget m_DropTarget;
 

@@ -207,3 +207,108 @@ void CLeafmarkView::DrawPdfBackground(IDispatch* pPDF, LMyBitmap* image, CPoint 
         CheckPdf(PdfPutI4(pPDF, PDFID_SET_SMOOTHING, smooth), "image smoothing");
     DEF_CATCH_RETHROW
 }
+
+// --- The print commands and the framework's printing hooks ------------------------------------
+
+void CLeafmarkView::OnFilePrint()
+{
+    DEF_TRY("CLeafmarkView::OnFilePrint")
+        m_nPrintMode = 1;
+        CScrollView::OnFilePrint();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::OnFilePrintPreview()
+{
+    DEF_TRY("CLeafmarkView::OnFilePrintPreview")
+        m_nPrintMode = 1;
+        CScrollView::OnFilePrintPreview();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::OnUpdateFilePrint(CCmdUI* pCmdUI)
+{
+    DEF_TRY("CLeafmarkView::OnUpdateFilePrint")
+        pCmdUI->Enable(TRUE);
+    DEF_CATCH_VOID
+}
+
+HGLOBAL CLeafmarkView::BuildDevNames(const CString& printer, const CString& port)
+{
+    DEF_TRY("CLeafmarkView::BuildDevNames")
+        const size_t kSize = 1024;
+        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kSize);
+        if (!block)
+            return nullptr;
+        char* bytes = static_cast<char*>(::GlobalLock(block));
+        if (!bytes) {
+            ::GlobalFree(block);
+            return nullptr;
+        }
+        DEVNAMES* names = reinterpret_cast<DEVNAMES*>(bytes);
+        // Each name keeps its terminating zero inside the block.
+        size_t device = (size_t)printer.GetLength();
+        if (device > kSize - 16)
+            device = kSize - 16;
+        const size_t output = 12 + device;
+        size_t portLength = (size_t)port.GetLength();
+        if (portLength > kSize - 1 - output)
+            portLength = kSize - 1 - output;
+        names->wDriverOffset = 8;
+        names->wDeviceOffset = 10;
+        names->wOutputOffset = (WORD)output;
+        names->wDefault = 0;
+        memcpy(bytes + 10, (LPCTSTR)printer, device);
+        memcpy(bytes + output, (LPCTSTR)port, portLength);
+        ::GlobalUnlock(block);
+        return block;
+    DEF_CATCH(nullptr)
+}
+
+BOOL CLeafmarkView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    DEF_TRY("CLeafmarkView::OnPreparePrinting")
+        if (!pInfo || !pInfo->m_pPD)
+            return FALSE;
+        // Copies and collation are the printing loop's, one page at a time.
+        pInfo->m_pPD->m_pd.Flags &= ~PD_USEDEVMODECOPIESANDCOLLATE;
+        CLeafmarkDoc* doc = GetDocument();
+        pInfo->SetMaxPage(doc ? (UINT)doc->GetPageCount() : 1);
+        if (pInfo->m_bDirect) {
+            m_nPrintMode = 1;
+            // The fax route names its printer in a command-line record.
+            CWinApp* app = AfxGetApp();
+            CCommandLineInfo* record = app ? app->m_pCmdInfo : nullptr;
+            if (record && !pInfo->m_pPD->m_pd.hDevNames && !record->m_strPrinterName.IsEmpty()) {
+                m_hBuiltDevNames = BuildDevNames(record->m_strPrinterName, record->m_strPortName);
+                pInfo->m_pPD->m_pd.hDevNames = m_hBuiltDevNames;
+            }
+        }
+        const BOOL prepared = DoPreparePrinting(pInfo);
+        if (!prepared)
+            OnEndPrinting(nullptr, pInfo);
+        return prepared;
+    DEF_CATCH(FALSE)
+}
+
+void CLeafmarkView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    DEF_TRY("CLeafmarkView::OnPrint")
+        if (pInfo && pInfo->m_nCurPage >= 1)
+            DrawPrint(pDC, (int)pInfo->m_nCurPage - 1, pInfo->m_bPreview ? PRINT_PREVIEW : PRINT_PRINTER, nullptr);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::OnEndPrinting(CDC*, CPrintInfo* pInfo)
+{
+    DEF_TRY("CLeafmarkView::OnEndPrinting")
+        if (!m_hBuiltDevNames)
+            return;
+        while (::GlobalFlags(m_hBuiltDevNames) & GMEM_LOCKCOUNT)
+            ::GlobalUnlock(m_hBuiltDevNames);
+        ::GlobalFree(m_hBuiltDevNames);
+        if (pInfo && pInfo->m_pPD && pInfo->m_pPD->m_pd.hDevNames == m_hBuiltDevNames)
+            pInfo->m_pPD->m_pd.hDevNames = nullptr;
+        m_hBuiltDevNames = nullptr;
+    DEF_CATCH_VOID
+}

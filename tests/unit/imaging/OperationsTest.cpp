@@ -280,6 +280,40 @@ TEST(Operations, PaintCopiesAndAndsWithSourceAndDestinationRectangles)
     DeleteDC(dc);
 }
 
+// A palette image painted into a metafile keeps its colours when the metafile is played.
+TEST(Operations, PaletteImagesKeepTheirColoursInAMetafile)
+{
+    for (int bpp : {1, 4, 8}) {
+        LBitmapBase picture;
+        ASSERT_EQ(SUCCESS, picture.Create(8, 8, bpp));
+        HPALETTE p = picture.GetPalette();
+        ASSERT_NE(nullptr, p);
+        PALETTEENTRY e[2] = {{0, 0, 255, 0}, {255, 255, 255, 0}};
+        SetPaletteEntries(p, 0, 2, e);
+        ASSERT_EQ(SUCCESS, picture.SetPalette(p));
+        DeleteObject(p);
+        picture.Fill(RGB(0, 0, 255));
+        RECT whole = {0, 0, 8, 8};
+        picture.SetSrcRect(&whole);
+        picture.SetDstRect(&whole);
+        HDC emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+        ASSERT_EQ(SUCCESS, picture.Paint(emf, SRCCOPY));
+        HENHMETAFILE played = CloseEnhMetaFile(emf);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP target = CreateCompatibleBitmap(screen, 8, 8);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, target);
+        FillRect(dc, &whole, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        ASSERT_TRUE(PlayEnhMetaFile(dc, played, &whole));
+        EXPECT_EQ(RGB(0, 0, 255), GetPixel(dc, 4, 4) & 0xFFFFFF) << bpp << " bits";
+        SelectObject(dc, old);
+        DeleteObject(target);
+        DeleteDC(dc);
+        DeleteEnhMetaFile(played);
+    }
+}
+
 TEST(Operations, PalettesFollowTheImage)
 {
     LBitmapBase b;

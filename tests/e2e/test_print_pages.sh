@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Printing in the running program to the test queue (A4, 300 dpi, cups-pdf): a page image with a
+# check mark and a text box put on it prints through Ctrl+P and the print dialog; the preview
+# shows the page; the document saved as a template prints from the command line (/pt) without a
+# window. The printed PDFs are read from outside: pages, paper size, and the pixels of the image
+# and of the objects.
+# e2e-needs: pressapp pressapp_eng
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+e2e_ids ID_STYLEBAR_TEXTMODE ID_DRAWINGTOOLS_CHECKMARK ID_GROUPBAR_SELECT ID_FILE_SAVE_AS_TEMPLATE
+ID_FILE_PRINT_PREVIEW=57609
+AFX_ID_PREVIEW_CLOSE=58112
+IDOK=1
+for tool in pdfinfo pdftoppm convert lpstat; do command -v $tool >/dev/null || e2e_fail "$tool is missing"; done
+QUEUE=${PRESSLINE_PRINT_QUEUE:-PresslineTest}
+OUT=${PRESSLINE_PRINT_OUT:-/var/spool/pressline-print}
+lpstat -p "$QUEUE" >/dev/null 2>&1 || e2e_fail "no print queue $QUEUE: scripts/session.sh adds it"
+[ -d "$OUT" ] || e2e_fail "no output folder $OUT of the queue $QUEUE"
+
+e2e_make_program_folder
+e2e_reset_registry
+
+idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
+mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
+click() { mouse move "$1" "$2"; mouse press "$1" "$2"; mouse release "$1" "$2"; idle; }
+command() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null || e2e_fail "command $1"; }
+
+# printed MARKER: the PDF cups-pdf wrote for a job newer than the marker file, once the queue is empty.
+printed() {
+  [ -z "$(lpstat -o "$QUEUE" 2>/dev/null)" ] || return 1
+  local file
+  file=$(find "$OUT" -maxdepth 1 -name 'job_*.pdf' -newer "$1" | head -n1)
+  [ -n "$file" ] && [ -s "$file" ] && echo "$file"
+}
+wait_printed() {
+  local rounds=0
+  until e2e_eventually 30 printed "$1" >/dev/null; do
+    rounds=$((rounds + 1))
+    [ $rounds -lt 4 ] || return 1
+  done
+  printed "$1"
+}
+# min_gray PNG WxH+X+Y: the darkest grey level (0..1) in the area.
+min_gray() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:minima]' info:; }
+# colour PNG X Y: the pixel's colour as RRGGBB.
+colour() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+bluish() { [[ $1 =~ ^([0-4][0-9A-F])([0-4][0-9A-F])([C-F][0-9A-F])$ ]]; }
+
+# The page: A4 at 100 dpi, white, with a blue block from (100, 100) to (300, 200).
+PAGE="$E2E_TMP/print_page_$$.png"
+convert -size 827x1169 xc:white -fill '#0000FF' -draw 'rectangle 100,100 299,199' -units PixelsPerInch \
+  -density 100 "$PAGE" || e2e_fail "cannot make the page"
+
+e2e_start_app "$(e2e_winpath "$PAGE")"
+e2e_wait_main_window
+waited=0
+until e2e_eventually 30 e2e_has_view; do waited=$((waited + 1)); [ $waited -lt 4 ] || e2e_fail "no document for the page"; done
+VIEW=$(e2e_find_view)
+idle
+
+# A check mark on white paper near (300, 400) and a text box near (100, 600) of the client area.
+command $ID_DRAWINGTOOLS_CHECKMARK
+click 300 400
+command $ID_STYLEBAR_TEXTMODE
+click 100 600
+gt send-keys --hwnd "$VIEW" --keys 'WWWW MMMM' >/dev/null
+command $ID_GROUPBAR_SELECT
+
+# --- The preview shows the page -------------------------------------------------------------
+gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_PRINT_PREVIEW >/dev/null
+preview=$(gt wait-window --title-contains 'Print Preview' --image pressapp.exe --visible --fail-on-msgbox --timeout 30000) ||
+  e2e_fail "no print preview"
+preview_hwnd=$(e2e_field hwnd <<<"$preview")
+e2e_assert_match "$(gt list-children --hwnd "$preview_hwnd")" "text=Page 1 of 1" "the preview names its page"
+gt wait-idle --hwnd "$preview_hwnd" --timeout 20000 >/dev/null
+gt screenshot --hwnd "$preview_hwnd" --client --out "$(e2e_winpath "$E2E_TMP")\\preview.bmp" >/dev/null ||
+  e2e_fail "no screenshot of the preview"
+blue=$(convert "$E2E_TMP/preview.bmp" -fill black +opaque '#0000FF' -fill white -opaque '#0000FF' -format '%[fx:mean]' info:)
+e2e_assert_ok "the preview shows the blue block of the page image ($blue of its pixels)" \
+  awk -v b="$blue" 'BEGIN {exit !(b > 0.002)}'
+gt press --hwnd "$preview_hwnd" --button $AFX_ID_PREVIEW_CLOSE >/dev/null
+gt wait-gone --hwnd "$preview_hwnd" --fail-on-msgbox --timeout 15000 >/dev/null || e2e_fail "the preview stayed open"
+
+# --- Ctrl+P, the test queue chosen in the print dialog ----------------------------------------
+touch "$E2E_TMP/gui.start"
+gt send-keys --hwnd "$VIEW" --keys '^p' >/dev/null
+dialog=$(gt wait-window --class '#32770' --title-contains 'Print' --image pressapp.exe --visible --fail-on-msgbox \
+  --timeout 30000) || e2e_fail "no print dialog"
+dialog_hwnd=$(e2e_field hwnd <<<"$dialog")
+combo=$(gt list-children --hwnd "$dialog_hwnd" | awk -F= '
+  $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == 1139 && c == "ComboBox" {print h; exit}')
+[ -n "$combo" ] || e2e_fail "the print dialog has no printer list"
+# The list's items follow its other fields in the dialog's list of children.
+index=$(gt list-children --hwnd "$dialog_hwnd" | awk -F= -v q="$QUEUE" '
+  $1 == "hwnd" {inside=0} $1 == "id" && $2 == 1139 {inside=1} inside && $1 == "item" {if ($2 == q) {print n; exit} n++}')
+[ -n "$index" ] || e2e_fail "the print dialog does not offer $QUEUE"
+# CB_SETCURSEL, then CBN_SELCHANGE to the dialog as a choice with the mouse sends it.
+gt post-message --hwnd "$combo" --msg 334 --wparam "$index" >/dev/null
+gt post-message --hwnd "$dialog_hwnd" --msg 273 --wparam $(((1 << 16) | 1139)) --lparam $((combo)) >/dev/null
+gt wait-idle --hwnd "$dialog_hwnd" --timeout 10000 >/dev/null
+gt press --hwnd "$dialog_hwnd" --button $IDOK >/dev/null
+gt wait-gone --hwnd "$dialog_hwnd" --fail-on-msgbox --timeout 15000 >/dev/null || e2e_fail "the print dialog stayed open"
+
+pdf=$(wait_printed "$E2E_TMP/gui.start") || e2e_fail "no printed PDF in $OUT"
+e2e_log "printed: $pdf"
+info=$(pdfinfo "$pdf")
+e2e_assert_match "$info" "Pages: +1$" "one printed page per document page"
+e2e_assert_match "$info" "Page size: +595(\.[0-9]+)? x 841(\.[0-9]+)? pts" "printed on A4"
+pdftoppm -r 100 -f 1 -l 1 -png "$pdf" "$E2E_TMP/gui" || e2e_fail "pdftoppm cannot render the print"
+png=$(ls "$E2E_TMP"/gui*.png | head -n1)
+c=$(colour "$png" 200 150)
+e2e_assert_ok "the page image's blue block where it lies on the page (got $c)" bluish "$c"
+e2e_assert_eq "$(colour "$png" 500 150)" "FFFFFF" "white paper beside it"
+e2e_assert_eq "$(colour "$png" 50 50)" "FFFFFF" "white paper above it"
+dark=$(min_gray "$png" 140x140+250+350)
+e2e_assert_ok "the check mark prints (darkest $dark)" awk -v d="$dark" 'BEGIN {exit !(d < 0.5)}'
+dark=$(min_gray "$png" 300x100+60+580)
+e2e_assert_ok "the text box prints (darkest $dark)" awk -v d="$dark" 'BEGIN {exit !(d < 0.5)}'
+dark=$(min_gray "$png" 300x200+450+800)
+e2e_assert_eq "$dark" "1" "nothing prints where the page holds nothing"
+
+# --- The command-line route -----------------------------------------------------------------------
+TEMPLATE_NAME="print_tpl_$$"
+TEMPLATE_WIN="$(e2e_winpath "$E2E_TMP")\\$TEMPLATE_NAME.pdt"
+gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_SAVE_AS_TEMPLATE >/dev/null
+save=$(gt wait-window --class '#32770' --image pressapp.exe --visible --fail-on-msgbox --timeout 30000) ||
+  e2e_fail "no file dialog for Save as Template"
+save_hwnd=$(e2e_field hwnd <<<"$save")
+edit=$(gt list-children --hwnd "$save_hwnd" | awk -F= '
+  $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "visible" && $2 == 1 && c == "Edit" {print h; exit}')
+[ -n "$edit" ] || e2e_fail "the file dialog has no file-name field"
+gt send-keys --hwnd "$edit" --direct --keys "{END}$(printf '{BS}%.0s' $(seq 80))" >/dev/null
+gt send-keys --hwnd "$edit" --direct --keys "$TEMPLATE_WIN" >/dev/null
+gt press --hwnd "$save_hwnd" --button $IDOK >/dev/null
+e2e_eventually 30 test -s "$E2E_TMP/$TEMPLATE_NAME.pdt" || e2e_fail "the template was not saved"
+e2e_close_app_discarding
+
+touch "$E2E_TMP/cmd.start"
+e2e_start_app /pt "$TEMPLATE_WIN" "$QUEUE" winspool "$QUEUE"
+e2e_wait_app_exit 120 || e2e_fail "the command-line print did not end"
+pdf=$(wait_printed "$E2E_TMP/cmd.start") || e2e_fail "no printed PDF of the command line in $OUT"
+e2e_log "printed: $pdf"
+info=$(pdfinfo "$pdf")
+e2e_assert_match "$info" "Pages: +1$" "the command line prints the document's one page"
+e2e_assert_match "$info" "Page size: +595(\.[0-9]+)? x 841(\.[0-9]+)? pts" "on A4"
+pdftoppm -r 100 -f 1 -l 1 -png "$pdf" "$E2E_TMP/cmd" || e2e_fail "pdftoppm cannot render the print"
+png=$(ls "$E2E_TMP"/cmd*.png | head -n1)
+c=$(colour "$png" 200 150)
+e2e_assert_ok "the page image prints from the command line (got $c)" bluish "$c"
+dark=$(min_gray "$png" 140x140+250+350)
+e2e_assert_ok "and the check mark (darkest $dark)" awk -v d="$dark" 'BEGIN {exit !(d < 0.5)}'
+find "$OUT" -maxdepth 1 -name 'job_*.pdf' -newer "$E2E_TMP/gui.start" -delete
+e2e_finish
