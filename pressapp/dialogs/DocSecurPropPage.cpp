@@ -46,6 +46,11 @@ BOOL CDocSecurPropPage::WriteEncodingBuffer(const CString& key, BYTE* field, int
         if (!field || size < n + 2 || n > 127)
             return FALSE;
         const int keyLength = key.GetLength();
+        // Without the installation's key a password would be stored as it is typed: none is kept.
+        if (n > 0 && keyLength == 0) {
+            std::memset(field, 0, (size_t)size);
+            return FALSE;
+        }
         const char* bytes = text;
         const char* k = key;
         field[0] = (BYTE)n;
@@ -164,6 +169,14 @@ BOOL CDocSecurPropPage::DataIsCorrect()
     DEF_TRY("CDocSecurPropPage::DataIsCorrect")
         if (m_hWnd)
             UpdateData(TRUE);
+        // The passwords are stored scrambled with the installation's key, whether protection is
+        // on or not: without a key that can be kept they cannot be stored.
+        const bool anyPassword = !m_strPassword1.IsEmpty() || !m_strPassword1Confirm.IsEmpty() ||
+                                 !m_strPassword2.IsEmpty() || !m_strPassword2Confirm.IsEmpty();
+        if (anyPassword && GetPasswordKey().IsEmpty()) {
+            AskUser(IDP_PASSWORD_KEY_UNAVAILABLE, IDS_PASSWORD_CAPTION, MB_OK | MB_ICONERROR);
+            return FALSE;
+        }
         if (!m_bSecurity)
             return TRUE;
         struct Password {

@@ -496,6 +496,7 @@
 #define IDP_PDF_NO_PAGES                61672   // %d: first page asked for, %d: page count
 #define IDP_PDF_PAGE_SIZE               61673   // %d x %d: the paper in points
 #define IDP_PASSWORD_TOO_LONG           61674   // %d: the longest password in bytes
+#define IDP_PASSWORD_KEY_UNAVAILABLE    61675
 // Database records, wizard, preview and transfer
 #define IDP_DELETE_ALL_RECORDS          61574
 #define IDP_NO_ODBC_ENVIRONMENT         61576

@@ -7,6 +7,7 @@
 #include "DocGenPropPage.h"
 #include "DocSecurPropPage.h"
 #include "DocumentFakes.h"
+#include "Leafmark.h"
 #include "resource.h"
 
 namespace {
@@ -48,11 +49,12 @@ TEST(PasswordField, ATextThatDoesNotFitLeavesTheFieldAlone)
     EXPECT_TRUE(CDocSecurPropPage::WriteEncodingBuffer(kKey, f.data(), 10, "12345678"));
 }
 
-TEST(PasswordField, WithoutAKeyTheBytesAreStoredAsTheyAre)
+TEST(PasswordField, WithoutAKeyNothingOfThePasswordIsStored)
 {
     std::vector<BYTE> f = Field();
-    ASSERT_TRUE(CDocSecurPropPage::WriteEncodingBuffer("", f.data(), 32, "plain"));
-    EXPECT_EQ(0, std::memcmp(f.data(), "\x05plain\x05", 7));
+    EXPECT_FALSE(CDocSecurPropPage::WriteEncodingBuffer("", f.data(), 32, "plain"));
+    EXPECT_EQ(Field(0), f);
+    EXPECT_TRUE(CDocSecurPropPage::WriteEncodingBuffer("", f.data(), 32, "")) << "an empty password needs no key";
 }
 
 // Damaged fields: (bytes at the start) -> decodes to nothing.
@@ -131,6 +133,35 @@ TEST(DocSecurPropPage, DataIsCorrect)
         EXPECT_EQ(c.shown, page.shown) << c.name;
         EXPECT_EQ(c.on1After, page.m_bPassword1) << c.name;
     }
+}
+
+// Where the installation's key cannot be kept (the registry refuses it), the page stores no
+// password: it says so and refuses, protection on or off.
+TEST(DocSecurPropPage, PasswordsAreRefusedWhenTheKeyCannotBeKept)
+{
+    CLeafmarkApp* app = GetLeafmarkApp();
+    ASSERT_NE(nullptr, app);
+    // A key name longer than the registry allows: nothing can be read or written under it.
+    const std::string unwritable(300, 'k');
+    struct Restore {
+        CLeafmarkApp* app;
+        const char* key;
+        ~Restore() { app->m_pszRegistryKey = key; }
+    } restore{app, app->m_pszRegistryKey};
+    app->m_pszRegistryKey = unwritable.c_str();
+    ASSERT_TRUE(CDocSecurPropPage::GetPasswordKey().IsEmpty());
+    for (BOOL security : {TRUE, FALSE}) {
+        ScriptedSecurPage page;
+        page.m_bSecurity = security;
+        page.m_bPassword1 = TRUE;
+        page.m_strPassword1 = page.m_strPassword1Confirm = "secret";
+        EXPECT_FALSE(page.DataIsCorrect()) << security;
+        EXPECT_EQ(std::vector<UINT>({IDP_PASSWORD_KEY_UNAVAILABLE}), page.shown) << security;
+    }
+    ScriptedSecurPage none;
+    none.m_bSecurity = TRUE;
+    none.m_bPermissions[1] = TRUE;
+    EXPECT_TRUE(none.DataIsCorrect()) << "without passwords no key is needed";
 }
 
 TEST(DocSecurPropPage, ApplyWritesTheBlockAndMarksTheDocument)
