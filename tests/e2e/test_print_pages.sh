@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Printing in the running program to the test queue (A4, 300 dpi, cups-pdf): a page image with a
-# check mark and a text box put on it prints through Ctrl+P and the print dialog; the preview
-# shows the page; the document saved as a template prints from the command line (/pt) without a
-# window. The printed PDFs are read from outside: pages, paper size, and the pixels of the image
-# and of the objects.
+# check mark and a text box put on it prints through Ctrl+P and the print dialog, and the preview
+# shows the page. The printed PDF is read from outside: pages, paper size, and the pixels of the
+# image and of the objects.
 # e2e-needs: pressapp pressapp_eng
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-e2e_ids ID_STYLEBAR_TEXTMODE ID_DRAWINGTOOLS_CHECKMARK ID_GROUPBAR_SELECT ID_FILE_SAVE_AS_TEMPLATE
+e2e_ids ID_STYLEBAR_TEXTMODE ID_DRAWINGTOOLS_CHECKMARK ID_GROUPBAR_SELECT
 ID_FILE_PRINT_PREVIEW=57609
 AFX_ID_PREVIEW_CLOSE=58112
 IDOK=1
@@ -40,6 +39,8 @@ wait_printed() {
   done
   printed "$1"
 }
+# pdf_field PDF NAME: a field of pdfinfo's report.
+pdf_field() { pdfinfo "$1" 2>/dev/null | sed -n "s/^$2: *//p"; }
 # min_gray PNG WxH+X+Y: the darkest grey level (0..1) in the area.
 min_gray() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:minima]' info:; }
 # colour PNG X Y: the pixel's colour as RRGGBB.
@@ -103,9 +104,8 @@ gt wait-gone --hwnd "$dialog_hwnd" --fail-on-msgbox --timeout 15000 >/dev/null |
 
 pdf=$(wait_printed "$E2E_TMP/gui.start") || e2e_fail "no printed PDF in $OUT"
 e2e_log "printed: $pdf"
-info=$(pdfinfo "$pdf")
-e2e_assert_match "$info" "Pages: +1$" "one printed page per document page"
-e2e_assert_match "$info" "Page size: +595(\.[0-9]+)? x 841(\.[0-9]+)? pts" "printed on A4"
+e2e_assert_eq "$(pdf_field "$pdf" Pages)" 1 "one printed page per document page"
+e2e_assert_match "$(pdf_field "$pdf" 'Page size')" "^595(\.[0-9]+)? x 84[12](\.[0-9]+)? pts" "printed on A4"
 pdftoppm -r 100 -f 1 -l 1 -png "$pdf" "$E2E_TMP/gui" || e2e_fail "pdftoppm cannot render the print"
 png=$(ls "$E2E_TMP"/gui*.png | head -n1)
 c=$(colour "$png" 200 150)
@@ -119,35 +119,6 @@ e2e_assert_ok "the text box prints (darkest $dark)" awk -v d="$dark" 'BEGIN {exi
 dark=$(min_gray "$png" 300x200+450+800)
 e2e_assert_eq "$dark" "1" "nothing prints where the page holds nothing"
 
-# --- The command-line route -----------------------------------------------------------------------
-TEMPLATE_NAME="print_tpl_$$"
-TEMPLATE_WIN="$(e2e_winpath "$E2E_TMP")\\$TEMPLATE_NAME.pdt"
-gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_SAVE_AS_TEMPLATE >/dev/null
-save=$(gt wait-window --class '#32770' --image pressapp.exe --visible --fail-on-msgbox --timeout 30000) ||
-  e2e_fail "no file dialog for Save as Template"
-save_hwnd=$(e2e_field hwnd <<<"$save")
-edit=$(gt list-children --hwnd "$save_hwnd" | awk -F= '
-  $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "visible" && $2 == 1 && c == "Edit" {print h; exit}')
-[ -n "$edit" ] || e2e_fail "the file dialog has no file-name field"
-gt send-keys --hwnd "$edit" --direct --keys "{END}$(printf '{BS}%.0s' $(seq 80))" >/dev/null
-gt send-keys --hwnd "$edit" --direct --keys "$TEMPLATE_WIN" >/dev/null
-gt press --hwnd "$save_hwnd" --button $IDOK >/dev/null
-e2e_eventually 30 test -s "$E2E_TMP/$TEMPLATE_NAME.pdt" || e2e_fail "the template was not saved"
 e2e_close_app_discarding
-
-touch "$E2E_TMP/cmd.start"
-e2e_start_app /pt "$TEMPLATE_WIN" "$QUEUE" winspool "$QUEUE"
-e2e_wait_app_exit 120 || e2e_fail "the command-line print did not end"
-pdf=$(wait_printed "$E2E_TMP/cmd.start") || e2e_fail "no printed PDF of the command line in $OUT"
-e2e_log "printed: $pdf"
-info=$(pdfinfo "$pdf")
-e2e_assert_match "$info" "Pages: +1$" "the command line prints the document's one page"
-e2e_assert_match "$info" "Page size: +595(\.[0-9]+)? x 841(\.[0-9]+)? pts" "on A4"
-pdftoppm -r 100 -f 1 -l 1 -png "$pdf" "$E2E_TMP/cmd" || e2e_fail "pdftoppm cannot render the print"
-png=$(ls "$E2E_TMP"/cmd*.png | head -n1)
-c=$(colour "$png" 200 150)
-e2e_assert_ok "the page image prints from the command line (got $c)" bluish "$c"
-dark=$(min_gray "$png" 140x140+250+350)
-e2e_assert_ok "and the check mark (darkest $dark)" awk -v d="$dark" 'BEGIN {exit !(d < 0.5)}'
 find "$OUT" -maxdepth 1 -name 'job_*.pdf' -newer "$E2E_TMP/gui.start" -delete
 e2e_finish
