@@ -28,12 +28,13 @@ protected:
 };
 IMPLEMENT_DYNCREATE(BenchView, CLeafmarkView)
 
+// The memory the process uses: under Wine the private bytes stay flat, the working set follows.
 size_t PrivateBytes()
 {
     PROCESS_MEMORY_COUNTERS_EX counters = {};
     counters.cb = sizeof counters;
     ::GetProcessMemoryInfo(::GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&counters, sizeof counters);
-    return counters.PrivateUsage;
+    return counters.PrivateUsage > counters.WorkingSetSize ? counters.PrivateUsage : counters.WorkingSetSize;
 }
 
 TEXTSTYLE Style(int points)
