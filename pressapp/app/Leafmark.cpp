@@ -1,5 +1,6 @@
 #include "Leafmark.h"
 #include "AboutDlg.h"
+#include "DelayLoadReport.h"
 #include "ChildFrm.h"
 #include "LeafmarkDoc.h"
 #include "LeafmarkView.h"
@@ -112,6 +113,7 @@ CLeafmarkApp::CLeafmarkApp() {}
 BOOL CLeafmarkApp::InitInstance() {
     DEF_TRY("CLeafmarkApp::InitInstance")
         SetUnhandledExceptionFilter(LogUnhandledFault);
+        InstallDelayLoadReport();
 
         // The language resource library becomes the source of every resource.
         HINSTANCE resources = LoadLibraryA(kResourceLibrary);
