@@ -165,7 +165,10 @@ public:
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
 protected:
-    void UpdatePrinterSelection(BOOL bForceDefaults);
+    // Every use of the printer selection passes here first (the system's default printer is
+    // chosen when none is selected, or always with bForceDefaults): an application that
+    // prepares its printer late finishes that here.
+    virtual void UpdatePrinterSelection(BOOL bForceDefaults);
     // Fills the names from the program file (called by AfxWinInit).
     void SetCurrentHandles();
     friend BOOL AfxWinInit(HINSTANCE, HINSTANCE, LPSTR, int);

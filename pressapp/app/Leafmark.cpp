@@ -146,7 +146,6 @@ BOOL CLeafmarkApp::InitInstance() {
         // The recent-file list and the printer the user chose last time.
         LoadStdProfileSettings(7);
         RestorePrinter();
-        UpdatePrinterSettings();
 
         AddDocTemplate(new CMyDocTemplate(IDR_LEAFMATYPE, RUNTIME_CLASS(CLeafmarkDoc), RUNTIME_CLASS(CChildFrame),
                                           RUNTIME_CLASS(CLeafmarkView)));
@@ -189,7 +188,6 @@ BOOL CLeafmarkApp::InitInstance() {
         if (!ProcessShellCommand(cmdInfo)) return FALSE;
         frame->ShowWindow(m_nCmdShow);
         frame->UpdateWindow();
-        UpdatePrinterSettings();
 
         // A start template that is not there (removed by the user) is skipped without a word.
         CString startTemplate = GetTemplateDir() + "\\template1.pdt";
@@ -226,6 +224,8 @@ CDocument* CLeafmarkApp::OpenDocumentFile(LPCTSTR lpszFileName) {
 
 int CLeafmarkApp::ExitInstance() {
     DEF_TRY("CLeafmarkApp::ExitInstance")
+        // A restored printer never used this run is checked before it is stored again.
+        if (m_bCheckRestoredPrinter) EnsurePrinterSettings();
         if (m_hDevMode && m_hDevNames) {
             ScopedGlobalLock<> mode(m_hDevMode);
             if (mode) {
@@ -261,13 +261,53 @@ void CLeafmarkApp::RestorePrinter() {
         HGLOBAL devNames = readBlock("DEVNAMESSIZE", "DEVNAMES", DevNamesIsConsistent);
         if (devMode && devNames) {
             SelectPrinter(devNames, devMode, TRUE);
-            CDC dc;
-            if (!CreatePrinterDC(dc)) SelectPrinter(nullptr, nullptr, TRUE);
+            m_bCheckRestoredPrinter = TRUE;
+            m_bPrinterSettingsDone = FALSE;
         } else {
             if (devMode) GlobalFree(devMode);
             if (devNames) GlobalFree(devNames);
         }
     DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::EnsurePrinterSettings() {
+    DEF_TRY("CLeafmarkApp::EnsurePrinterSettings")
+        if (m_bPrinterSettingsDone) return;
+        m_bPrinterSettingsDone = TRUE;
+        if (m_bCheckRestoredPrinter) {
+            m_bCheckRestoredPrinter = FALSE;
+            CDC dc;
+            if (!CreatePrinterDC(dc)) SelectPrinter(nullptr, nullptr, TRUE);
+        }
+        UpdatePrinterSettings();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkApp::UpdatePrinterSelection(BOOL bForceDefaults) {
+    DEF_TRY("CLeafmarkApp::UpdatePrinterSelection")
+        EnsurePrinterSettings();
+        CWinApp::UpdatePrinterSelection(bForceDefaults);
+    DEF_CATCH_VOID
+}
+
+CSize CLeafmarkApp::GetPrinterResolution() {
+    EnsurePrinterSettings();
+    return m_PrinterResolution;
+}
+
+CSize CLeafmarkApp::GetPaperSize() {
+    EnsurePrinterSettings();
+    return m_PaperSize;
+}
+
+CPoint CLeafmarkApp::GetPhysicalOffset() {
+    EnsurePrinterSettings();
+    return m_PhysicalOffset;
+}
+
+CSize CLeafmarkApp::GetPaperSizeMM() {
+    EnsurePrinterSettings();
+    return m_PaperSizeMM;
 }
 
 void CLeafmarkApp::UpdatePrinterSettings() {

@@ -42,9 +42,16 @@ public:
     // Deletes a section key with everything below it.
     BOOL DeleteProfileSection(LPCTSTR section, HKEY root);
 
-    // Selects the printer stored under "Printer" when both of its records are present and sound.
+    // Selects the printer stored under "Printer" when both of its records are present and sound;
+    // whether the printer system still knows it is checked by EnsurePrinterSettings.
     void RestorePrinter();
+    // Reads the metrics of the selected printer (the system's default one when none is selected)
+    // and hands them to the open documents.
     void UpdatePrinterSettings();
+    // Once per run, on the first use of the printer or of its metrics, or when the main window
+    // has shown: drops a restored printer the printer system no longer knows, then reads the
+    // metrics. The start leaves this until then: a first printer context takes long to make.
+    void EnsurePrinterSettings();
     CString GetTemplateDir();
     // The folder of the program file, with its trailing backslash.
     CString GetProgramDir();
@@ -52,10 +59,10 @@ public:
 
     int GetCreationMode() const { return m_nCreationMode; }
     BOOL GetAutoCreated() const { return m_bAutoCreated; }
-    CSize GetPrinterResolution() const { return m_PrinterResolution; }
-    CSize GetPaperSize() const { return m_PaperSize; }
-    CPoint GetPhysicalOffset() const { return m_PhysicalOffset; }
-    CSize GetPaperSizeMM() const { return m_PaperSizeMM; }
+    CSize GetPrinterResolution();
+    CSize GetPaperSize();
+    CPoint GetPhysicalOffset();
+    CSize GetPaperSizeMM();
 
     // Document creation entry points (each parks its source, then runs the framework's File New).
     void CreateEmptyDoc(BOOL autoCreated);
@@ -92,6 +99,7 @@ public:
     const CString* m_pTitle = nullptr;
 
 protected:
+    void UpdatePrinterSelection(BOOL bForceDefaults) override;
     void OnAppAbout();
     void OnFilePrintSetup();
     // File New: asks for the kind of document (empty, from an image, from a template).
@@ -111,6 +119,8 @@ private:
     CSize m_PaperSize;
     CPoint m_PhysicalOffset;
     CSize m_PaperSizeMM;
+    BOOL m_bPrinterSettingsDone = FALSE;
+    BOOL m_bCheckRestoredPrinter = FALSE;
 };
 
 CLeafmarkApp* GetLeafmarkApp();

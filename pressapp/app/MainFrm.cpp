@@ -117,6 +117,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_SPELLING_SELECT_LANGUAGE, OnSpellingSelectLanguage)
     ON_COMMAND(ID_OPTIONS, OnOptions)
     ON_MESSAGE(kHandOverMessage, OnGetFiles)
+    ON_MESSAGE(WM_FINISH_START, OnFinishStart)
     ON_COMMAND(ID_IMAGE_TEXT, OnImageText)
     ON_COMMAND(ID_FILE_SELECT_SOURCE, OnFileSelectSource)
     ON_COMMAND(ID_FILE_ACQUIRE, OnFileAcquire)
@@ -141,7 +142,6 @@ END_MESSAGE_MAP()
 static const unsigned kImagingLibraries = 0x0FBF7FFF;
 
 CMainFrame::CMainFrame() {
-    LBase::LoadLibraries(kImagingLibraries);
     SetDefaultGeneralOptions(m_Options);
     memset(&m_TextStyle, 0, sizeof m_TextStyle);
     SetDefaultPDFOptions(m_PDFOptions);
@@ -245,12 +245,31 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         CString title("Pressline 1.10");
         SetTitle(title);
         SetWindowText(title);
-        DragAcceptFiles(TRUE);
         SetProgramMode(m_nProgramMode, TRUE);
         m_Twain.SetWindow(m_hWnd);
         UpdateTools();
+        PostMessage(WM_FINISH_START);
         return 0;
     DEF_CATCH(-1)
+}
+
+LRESULT CMainFrame::OnFinishStart(WPARAM, LPARAM) {
+    FinishStart();
+    return 0;
+}
+
+void CMainFrame::FinishStart() {
+    DEF_TRY("CMainFrame::FinishStart")
+        if (m_bStartFinished) return;
+        m_bStartFinished = TRUE;
+        GetLeafmarkApp()->EnsurePrinterSettings();
+        m_wndTextStyleBar.FillFaceList();
+        DragAcceptFiles(TRUE);
+        m_wndCollectionBar.AcceptDrops();
+        // Only dialogs of the resource library hold rich edit controls.
+        AfxInitRichEdit();
+        LBase::LoadLibraries(kImagingLibraries);
+    DEF_CATCH_VOID
 }
 
 void CMainFrame::OnClose() {

@@ -49,6 +49,10 @@ TEXTSTYLE GetDefaultTextStyle();
 BOOL DoProgress(int percent);
 void HideProgress();
 
+// Posted by the main frame to itself at the end of its creation, so that it comes before
+// anything else once the message loop runs: what the first window does without (FinishStart).
+const UINT WM_FINISH_START = WM_APP + 1;
+
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CMainFrame)
 public:
@@ -141,6 +145,11 @@ public:
     BOOL IsScanBusy() const { return m_bScanBusy; }
     void RecalcLayout(BOOL bNotify = TRUE) override;
     void SetScanBusy(BOOL busy) { m_bScanBusy = busy; }
+    // Once, right after the main window first shows: the printer and its metrics, the face
+    // list, drops onto the frame and the shelf, the rich edit and imaging libraries. A printer
+    // context, a font enumeration and loading libraries take long, and the first window needs
+    // none of them; each part that is needed earlier also happens by itself where it is needed.
+    void FinishStart();
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -183,6 +192,7 @@ protected:
     void OnOptions();
     // Print-job hand-over from the print-capture program (MainFrmIntake.cpp).
     LRESULT OnGetFiles(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFinishStart(WPARAM wParam, LPARAM lParam);
     // A new document from the active page or the whole document (MainFrmImageText.cpp).
     void OnImageText();
     // Scanning (MainFrmScan.cpp).
@@ -242,9 +252,10 @@ private:
     PDFOPTIONS2 m_PDFOptions2;
     LMultiTwain m_Twain;
     CString m_strTempDir;
-    // TRUE only while OnCreate pushes the first style right after the text style bar filled its
-    // face list: that list is kept rather than filled a second time.
+    // TRUE only while OnCreate pushes the first style right after the text style bar was made:
+    // its face list, still to be filled, is not filled a second time.
     BOOL m_bFaceListFresh = FALSE;
+    BOOL m_bStartFinished = FALSE;
     // TRUE while OnCreate docks and restores the bars one by one: the layout is made once, when
     // every bar is in its place.
     BOOL m_bHoldLayout = FALSE;

@@ -31,10 +31,10 @@ BOOL CMainFrame::CreateBars() {
         if (!m_wndMultipageToolBar.Create(this, &m_ControlFont)) return FALSE;
         if (!m_wndDatabaseBar.Create(this, &m_ControlFont)) return FALSE;
         if (!m_wndDrawingToolsBar.Create(this, &m_ControlFont)) return FALSE;
-        if (!m_wndTextStyleBar.Create(this, &m_ControlFont)) return FALSE;
+        if (!m_wndTextStyleBar.Create(this, &m_ControlFont, TRUE)) return FALSE;
 
-        // The text style starts from what the text style bar shows.
-        m_wndTextStyleBar.GetLogFont(m_TextStyle.logFont);
+        // The text style starts from what the text style bar shows (the face from the default
+        // style below: the bar's face list is filled once the window shows).
         int size = 0;
         if (m_wndTextStyleBar.GetFontSize(size)) m_TextStyle.pointSize = size;
         SetCharPitch();
@@ -51,7 +51,7 @@ BOOL CMainFrame::CreateBars() {
         m_bFaceListFresh = FALSE;
         if (!m_wndGroupBar.Create(this)) return FALSE;
         m_wndGroupBar.SetSnapToGrid(m_Options.snapToGrid);
-        if (!m_wndCollectionBar.CreateBar(this, app->GetProgramDir() + "qpshelf.dat")) return FALSE;
+        if (!m_wndCollectionBar.CreateBar(this, app->GetProgramDir() + "qpshelf.dat", TRUE)) return FALSE;
         if (!m_wndDocumentsBar.Create(this)) return FALSE;
         if (!m_wndTemplatesBar.Create(this)) return FALSE;
 

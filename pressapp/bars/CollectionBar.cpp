@@ -136,7 +136,7 @@ CCollectionBar::CCollectionBar()
 
 CCollectionBar::~CCollectionBar() = default;
 
-BOOL CCollectionBar::CreateBar(CWnd* pParent, const char* shelfFile)
+BOOL CCollectionBar::CreateBar(CWnd* pParent, const char* shelfFile, BOOL acceptDropsLater)
 {
     DEF_TRY("CCollectionBar::CreateBar")
         m_strShelfFile = shelfFile ? shelfFile : "";
@@ -148,14 +148,21 @@ BOOL CCollectionBar::CreateBar(CWnd* pParent, const char* shelfFile)
         m_CollapseButton.SubclassDlgItem(IDC_COLLECTION_SMALL, this);
         m_CollapseButton.SetIDBitmap(IDB_SHELF_COLLAPSE, FALSE);
         m_nCollapsedWidth = COLLAPSED_WIDTH;
-        DragAcceptFiles(TRUE);
-        m_DropTarget.Register(this);
+        if (!acceptDropsLater) AcceptDrops();
         // The list is prepared and the file read here, before anything can be added or the
         // bar be destroyed, whether or not the bar is ever shown.
         PrepareList();
         SetSmall(m_bSmall);
         return TRUE;
     DEF_CATCH(FALSE)
+}
+
+void CCollectionBar::AcceptDrops()
+{
+    DEF_TRY("CCollectionBar::AcceptDrops")
+        DragAcceptFiles(TRUE);
+        m_DropTarget.Register(this);
+    DEF_CATCH_VOID
 }
 
 void CCollectionBar::PrepareList()

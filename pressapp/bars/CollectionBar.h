@@ -24,8 +24,12 @@ public:
     ~CCollectionBar() override;
 
     // Creates the bar from template 239 as child 239 of `pParent`, prepares its list, reads
-    // `shelfFile` and registers the bar as a drop target.
-    BOOL CreateBar(CWnd* pParent, const char* shelfFile);
+    // `shelfFile` and registers the bar as a drop target (AcceptDrops).
+    // With `acceptDropsLater` the bar takes dropped files and dragged objects only from
+    // AcceptDrops on: the start registers its drop target once the main window shows.
+    BOOL CreateBar(CWnd* pParent, const char* shelfFile, BOOL acceptDropsLater = FALSE);
+    // Accepts dropped files and registers the drop target of dragged objects.
+    void AcceptDrops();
 
     // Appends an entry for the block `hData`, which the shelf takes over, labelled `label`
     // or, when none is given, with the default label of its kind. A block of a kind the

@@ -91,8 +91,10 @@ CTextStyleBar::CTextStyleBar() {
 
 CTextStyleBar::~CTextStyleBar() {}
 
-BOOL CTextStyleBar::Create(CWnd* pParent, CFont* pFont) {
+BOOL CTextStyleBar::Create(CWnd* pParent, CFont* pFont, BOOL fillFacesLater) {
     DEF_TRY("CTextStyleBar::Create")
+        m_bFacesPending = fillFacesLater;
+        m_bPendingLogFont = FALSE;
         if (!CreateResourceToolBar(*this, pParent, IDR_TEXTSTYLEBAR)) return FALSE;
         if (!CreateComboCharSet()) return FALSE;
         if (!CreateComboFontName()) return FALSE;
@@ -216,8 +218,24 @@ BOOL CTextStyleBar::CreatePitchControl() {
     DEF_CATCH(FALSE)
 }
 
+void CTextStyleBar::FillFaceList() {
+    DEF_TRY("CTextStyleBar::FillFaceList")
+        if (!m_bFacesPending) return;
+        m_bFacesPending = FALSE;
+        // The character set and the buttons show the pushed LOGFONT already; only the faces wait.
+        if (m_bPendingLogFont) {
+            UpdateComboFontName(CFontCombo::FaceName(m_PendingLogFont));
+            m_ComboFontName.SetCurrentLogFont(m_PendingLogFont);
+        } else {
+            UpdateComboFontName(m_strPendingFace);
+        }
+    DEF_CATCH_VOID
+}
+
 void CTextStyleBar::OnDestroy() {
     DEF_TRY("CTextStyleBar::OnDestroy")
+        // The face stored is the one the filled list shows.
+        FillFaceList();
         m_Settings.sizeIndex = m_ComboFontSize.m_hWnd ? m_ComboFontSize.GetCurSel() : -1;
         m_Settings.alignment = GetTextAlignment();
         m_Settings.orientation = GetTextOrientation();
@@ -237,7 +255,13 @@ void CTextStyleBar::OnSelchangeComboFontCharSet() {
     DEF_TRY("CTextStyleBar::OnSelchangeComboFontCharSet")
         LOGFONTA lf;
         CString face;
-        if (m_ComboFontName.GetCurrentLogFont(&lf)) face = CFontCombo::FaceName(lf);
+        // A list still waiting is filled once, for the set the user chose.
+        if (m_bFacesPending) {
+            m_bFacesPending = FALSE;
+            face = m_bPendingLogFont ? CFontCombo::FaceName(m_PendingLogFont) : m_strPendingFace;
+        } else if (m_ComboFontName.GetCurrentLogFont(&lf)) {
+            face = CFontCombo::FaceName(lf);
+        }
         UpdateComboFontName(face);
         // The frame reacts to the new character set as well, once the faces are refilled.
         HWND main = AfxGetMainWnd()->GetSafeHwnd();
@@ -250,6 +274,12 @@ void CTextStyleBar::OnSelchangeComboFontCharSet() {
 void CTextStyleBar::UpdateComboFontName(const char* faceName) {
     DEF_TRY("CTextStyleBar::UpdateComboFontName")
         if (!m_ComboFontName.m_hWnd) return;
+        if (m_bFacesPending) {
+            m_strPendingFace = faceName ? faceName : "";
+            m_bPendingLogFont = FALSE;
+            ShowPendingFace();
+            return;
+        }
         CDC dc;
         if (!AfxGetApp()->CreatePrinterDC(dc) && !dc.CreateCompatibleDC(nullptr)) {
             m_ComboFontName.ClearFonts();
@@ -265,6 +295,15 @@ void CTextStyleBar::UpdateComboFontName(const char* faceName) {
     DEF_CATCH_VOID
 }
 
+void CTextStyleBar::ShowPendingFace() {
+    DEF_TRY("CTextStyleBar::ShowPendingFace")
+        m_ComboFontName.ResetContent();
+        if (m_strPendingFace.IsEmpty()) return;
+        m_ComboFontName.AddString(m_strPendingFace);
+        m_ComboFontName.SetCurSel(0);
+    DEF_CATCH_VOID
+}
+
 BYTE CTextStyleBar::GetCharSet() {
     DEF_TRY("CTextStyleBar::GetCharSet")
         int sel = m_ComboCharSet.m_hWnd ? m_ComboCharSet.GetCurSel() : CB_ERR;
@@ -274,6 +313,7 @@ BYTE CTextStyleBar::GetCharSet() {
 
 BOOL CTextStyleBar::GetLogFont(LOGFONTA& lf) {
     DEF_TRY("CTextStyleBar::GetLogFont")
+        FillFaceList();
         LOGFONTA out;
         if (!m_ComboFontName.GetCurrentLogFont(&out)) return FALSE;
         int sel = m_ComboCharSet.m_hWnd ? m_ComboCharSet.GetCurSel() : CB_ERR;
@@ -295,7 +335,12 @@ void CTextStyleBar::SetLogFont(LOGFONTA lf, BOOL refillFaces) {
         if (index < 0 || !m_ComboCharSet.m_hWnd) return;
         m_ComboCharSet.SetCurSel(index);
         CString face = CFontCombo::FaceName(lf);
-        if (refillFaces || m_nFilledCharSet != (int)lf.lfCharSet || !m_ComboFontName.m_hWnd) {
+        if (m_bFacesPending) {
+            m_strPendingFace = face;
+            m_PendingLogFont = lf;
+            m_bPendingLogFont = TRUE;
+            ShowPendingFace();
+        } else if (refillFaces || m_nFilledCharSet != (int)lf.lfCharSet || !m_ComboFontName.m_hWnd) {
             UpdateComboFontName(face);
         } else if (face.IsEmpty()) {
             m_ComboFontName.SetCurSel(0);

@@ -39,7 +39,13 @@ public:
     CTextStyleBar();
     ~CTextStyleBar() override;
 
-    BOOL Create(CWnd* pParent, CFont* pFont);
+    // With `fillFacesLater` the face list stays unfilled (a printer context and a font
+    // enumeration take long) until FillFaceList, or until something reads or changes the faces:
+    // the start shows the main window first. The list then shows what it would have shown.
+    BOOL Create(CWnd* pParent, CFont* pFont, BOOL fillFacesLater = FALSE);
+    // Fills a face list Create left unfilled, with the face and LOGFONT pushed since; does
+    // nothing once it is filled.
+    void FillFaceList();
     // The selected face's LOGFONT with the selected character set, weight 700 or 400, italic
     // and underline; FALSE without a face or a character set.
     BOOL GetLogFont(LOGFONTA& lf);
@@ -114,8 +120,16 @@ private:
     // The index of the checked one of three buttons, -1 for none; and checking exactly one.
     int CheckedOf(const UINT (&ids)[3]) const;
     void CheckOnly(const UINT (&ids)[3], int which);
+    // While the faces wait: the face to be selected stands alone in the list.
+    void ShowPendingFace();
 
     TEXTSTYLEBARSETTINGS m_Settings;
     // The character set the face list was last filled for; -1 while it holds none.
     int m_nFilledCharSet = -1;
+    // Set while the face list waits for FillFaceList: the face to select then, and the LOGFONT
+    // last pushed (SetLogFont) while it waited.
+    BOOL m_bFacesPending = FALSE;
+    CString m_strPendingFace;
+    BOOL m_bPendingLogFont = FALSE;
+    LOGFONTA m_PendingLogFont = {};
 };

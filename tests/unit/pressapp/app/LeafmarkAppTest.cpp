@@ -2,6 +2,7 @@
 #include "Leafmark.h"
 #include "MainFrm.h"
 #include "UtilFn.h"
+#include "fwhandles.h"
 
 // The settings routines of the application object against the real registry, below a key of
 // the test's own.
@@ -114,4 +115,40 @@ TEST(UnhandledFault, LeavesAnErrorLogEntryAndLetsTheSystemEndTheProcess) {
     std::string text((size_t)log.GetLength(), '\0');
     log.Read(&text[0], (UINT)text.size());
     EXPECT_NE(std::string::npos, text.find("Unhandled exception 0xC0DE5EED at address")) << text;
+}
+
+TEST_F(ProfileDataTest, StoredPrinterTheSystemNoLongerKnowsIsDroppedAtItsFirstUse) {
+    // Sound records of a printer that is not installed: taken at start, dropped for the system's
+    // default printer as soon as the printer or its metrics are first needed.
+    const char device[] = "Pressline No Such Printer";
+    DEVMODEA devMode = {};
+    lstrcpynA((char*)devMode.dmDeviceName, device, CCHDEVICENAME);
+    devMode.dmSize = sizeof devMode;
+    BYTE devNames[64] = {};
+    auto* names = (DEVNAMES*)devNames;
+    names->wDriverOffset = sizeof(DEVNAMES);
+    lstrcpyA((char*)devNames + names->wDriverOffset, "winspool");
+    names->wDeviceOffset = names->wDriverOffset + 9;
+    lstrcpyA((char*)devNames + names->wDeviceOffset, device);
+    names->wOutputOffset = names->wDeviceOffset + sizeof device;
+    lstrcpyA((char*)devNames + names->wOutputOffset, "NUL:");
+    app->WriteProfileInt("Printer", "DEVMODESIZE", sizeof devMode);
+    app->WriteProfileData("Printer", "DEVMODE", &devMode, sizeof devMode, HKEY_CURRENT_USER);
+    app->WriteProfileInt("Printer", "DEVNAMESSIZE", sizeof devNames);
+    app->WriteProfileData("Printer", "DEVNAMES", devNames, sizeof devNames, HKEY_CURRENT_USER);
+    app->SelectPrinter(nullptr, nullptr, TRUE);
+    app->RestorePrinter();
+    ASSERT_NE(nullptr, app->m_hDevNames);
+
+    CSize resolution = app->GetPrinterResolution();
+    EXPECT_GT(resolution.cx, 0);
+    EXPECT_GT(resolution.cy, 0);
+    CString selected;
+    if (app->m_hDevNames) {
+        ScopedGlobalLock<const DEVNAMES> lock(app->m_hDevNames);
+        ASSERT_NE(nullptr, lock.Data());
+        selected = (const char*)lock.Data() + lock.Data()->wDeviceOffset;
+    }
+    EXPECT_STRNE(device, selected);
+    app->SelectPrinter(nullptr, nullptr, TRUE);
 }

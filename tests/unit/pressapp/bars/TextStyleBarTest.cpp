@@ -537,3 +537,32 @@ TEST_F(TextStyleBarTest, KeptFaceListShowsWhatARefilledOneShows) {
         EXPECT_EQ(refilledFont.lfItalic, kept.lfItalic) << c.label;
     }
 }
+
+TEST_F(TextStyleBarTest, FacesFilledLaterShowWhatAListFilledAtOnceShows) {
+    // The main frame's bar waits with its faces until the window shows; meanwhile the pushed
+    // face stands alone in the list and the buttons show the pushed style.
+    const LOGFONTA pushed = Font("Liberation Serif", ANSI_CHARSET, FW_BOLD);
+    CTextStyleBar later;
+    ASSERT_TRUE(later.Create(m_frame, nullptr, TRUE));
+    later.SetLogFont(pushed);
+    EXPECT_EQ(std::vector<std::string>{"Liberation Serif"}, Texts(later.m_ComboFontName));
+    EXPECT_TRUE(later.IsButtonChecked(ID_BUTTON_BOLD));
+    later.FillFaceList();
+    CTextStyleBar now;
+    ASSERT_TRUE(now.Create(m_frame, nullptr));
+    now.SetLogFont(pushed);
+    EXPECT_GT(now.m_ComboFontName.GetCount(), 1);
+    EXPECT_EQ(Texts(now.m_ComboFontName), Texts(later.m_ComboFontName));
+    EXPECT_EQ(Text(now.m_ComboFontName), Text(later.m_ComboFontName));
+    EXPECT_TRUE(later.m_ComboFontName.IsWindowEnabled());
+    // Reading the style of a bar still waiting fills its faces first.
+    CTextStyleBar read;
+    ASSERT_TRUE(read.Create(m_frame, nullptr, TRUE));
+    read.SetLogFont(Font("Liberation Mono", ANSI_CHARSET, FW_NORMAL, 1));
+    LOGFONTA out;
+    ASSERT_TRUE(read.GetLogFont(out));
+    EXPECT_STREQ("Liberation Mono", out.lfFaceName);
+    EXPECT_EQ(1, out.lfItalic);
+    EXPECT_EQ(Texts(now.m_ComboFontName), Texts(read.m_ComboFontName));
+    for (CTextStyleBar* bar : {&later, &now, &read}) bar->DestroyWindow();
+}
