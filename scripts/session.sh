@@ -75,7 +75,7 @@ pressline_start_session() {
   wineserver -p >/dev/null 2>&1 || true
   # Start Wine's background processes (services, explorer) now, detached from our output:
   # a test runner would otherwise wait for them to close the pipes they inherited.
-  timeout 120 "$WINELOADER" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  pressline_start_wine_background
   # Keep one client on Wine's desktop for the whole session: the desktop process ends after its
   # last client and the next program starts it again, handing on its stderr (a test's pipe).
   if [ -f "$PRESSLINE_BUILD/bin/guitool.exe" ]; then

@@ -29,3 +29,19 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winedbg.exe=d;mscoree=d;mshtml=d}
 # unixODBC configuration of the project's own (data sources for the database tests).
 export ODBCSYSINI=${ODBCSYSINI:-$PRESSLINE_BUILD/odbc}
 export ODBCINI=${ODBCINI:-$ODBCSYSINI/odbc.ini}
+
+# pressline_start_wine_background [COMMAND PREFIX...]: starts the prefix's background processes
+# (services, explorer) with one program that does nothing, detached from the caller's output: a
+# test runner would otherwise wait for them to close the pipes they inherited. Waits in steps of
+# 30 s, at most four, saying when a step ran out, rather than once for two minutes in silence.
+# The programs that follow have limits of their own, so running out is reported, not fatal.
+pressline_start_wine_background() {
+  local step
+  for step in 1 2 3 4; do
+    if timeout 30 "$@" "$WINELOADER" cmd.exe /c exit </dev/null >/dev/null 2>&1; then
+      return 0
+    fi
+    echo "Wine's first program did not end within 30 s (step $step of 4)" >&2
+  done
+  return 0
+}

@@ -2,6 +2,7 @@
 // would: find the dialog, type a value, press a button.
 #include "TestImages.h"
 #include <gtest/gtest.h>
+#include "DialogDeadline.h"
 #include <commctrl.h>
 #include <functional>
 #include <atomic>
@@ -27,10 +28,12 @@ HWND WaitForDialog(const char* title, const std::atomic<bool>& over)
     return nullptr;
 }
 
-// Runs `user` on another thread against the dialog while DoModal runs here.
+// Runs `user` on another thread against the dialog while DoModal runs here. A dialog the user's
+// answer leaves open fails the test and is closed after a few seconds, so DoModal returns.
 int RunDialog(LDialog& dialog, int kind, const char* title, std::function<void(HWND)> user)
 {
     std::atomic<bool> over{false};
+    DialogDeadline deadline;
     std::thread t([&] {
         HWND dlg = WaitForDialog(title, over);
         if (dlg)
@@ -39,6 +42,7 @@ int RunDialog(LDialog& dialog, int kind, const char* title, std::function<void(H
     int rc = dialog.DoModal(nullptr, kind);
     over = true;
     t.join();
+    deadline.Stop();
     return rc;
 }
 

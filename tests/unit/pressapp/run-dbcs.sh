@@ -29,7 +29,7 @@ fi
 dbcs=(env LC_ALL=ja_JP.UTF-8)
 # Start the prefix's background processes detached from our output first: the test runner
 # would otherwise wait for them to close the pipes they inherited.
-timeout 120 "${dbcs[@]}" "$WINELOADER" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+pressline_start_wine_background "${dbcs[@]}"
 rc=0
 timeout -k 10 "${PRESSLINE_TIMEOUT:-300}" "${dbcs[@]}" "$WINELOADER" "$@" || rc=$?
 wineserver -k >/dev/null 2>&1 || true

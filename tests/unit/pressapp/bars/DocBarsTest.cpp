@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -46,19 +47,35 @@ void ClickTab(HWND tab, int index, bool right = false) {
     Click(tab, r, right);
 }
 
-// Closes the first popup menu of this thread that shows, with the Escape key.
+// Closes the first popup menu of this thread that shows, with the Escape key. A menu still open
+// 5 s after that fails the test with what the screen showed, and is sent Escape and a cancel
+// again until it closes, so that the call that opened it returns.
 class MenuCloser {
 public:
     MenuCloser() {
         DWORD thread = ::GetCurrentThreadId();
         m_thread = std::thread([this, thread] {
+            DWORD escaped = 0;
             while (!m_stop) {
                 HWND menu = nullptr;
                 ::EnumThreadWindows(thread, FindMenu, (LPARAM)&menu);
-                if (menu) {
+                const DWORD now = ::GetTickCount();
+                if (!menu) {
+                    if (m_seen) return;
+                } else if (!m_seen) {
                     m_seen = true;
+                    escaped = now;
                     ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-                    return;
+                } else if (now - escaped >= kPatienceMs) {
+                    {
+                        std::lock_guard<std::mutex> hold(m_lock);
+                        if (m_failure.empty())
+                            m_failure = "menu still open " + std::to_string(kPatienceMs) +
+                                        " ms after Escape; on the screen:\n" + DialogScript::Screen();
+                    }
+                    ::PostMessageA(menu, WM_CANCELMODE, 0, 0);
+                    ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+                    escaped = now;
                 }
                 ::Sleep(10);
             }
@@ -68,6 +85,11 @@ public:
     bool Stop() {
         m_stop = true;
         if (m_thread.joinable()) m_thread.join();
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (!m_failure.empty()) {
+            ADD_FAILURE() << m_failure;
+            m_failure.clear();
+        }
         return m_seen;
     }
 
@@ -81,9 +103,12 @@ private:
         }
         return TRUE;
     }
+    static constexpr DWORD kPatienceMs = 5000;
+    std::mutex m_lock;
+    std::string m_failure;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_seen{false};
-    std::thread m_thread;
+    std::thread m_thread;  // last: it starts with the members above in place
 };
 
 // Removes every file of a folder (not its subfolders' files) and the subfolders' own files.
