@@ -247,6 +247,10 @@ BOOL CMDIChildWnd::DestroyWindow() {
     if (!m_hWnd) return FALSE;
     CMDIFrameWnd* frame = GetMDIFrame();
     if (!frame) return CFrameWnd::DestroyWindow();
+    // The view is told first that it is no longer active, while the frame has no active view
+    // any more: what it updates then sees no document in this window. The MDI client's own
+    // deactivation comes while it still names this window as the active one.
+    SetActiveView(nullptr);
     // The MDI client destroys its children (this object is deleted then).
     MDIDestroy();
     if (!frame->MDIGetActive()) {

@@ -136,6 +136,8 @@ public:
     CString GetNewTemplateFileName();
     void OnNewDocumentOpened(CDocument* pDoc);
     void UpdateTools();
+    // The record box of the database bar shows the record index.
+    void SetRecNum(int nRecord);
     void SetViewScaleList(const int* values, int count, int selection);
     void SetViewScaleSelIndex(int index);
     int GetViewScaleSelIndex();

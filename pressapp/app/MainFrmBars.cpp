@@ -247,10 +247,12 @@ void CMainFrame::UpdateTools() {
     DEF_TRY("CMainFrame::UpdateTools")
         CLeafmarkDoc* doc = nullptr;
         if (CMDIChildWnd* child = MDIGetActive()) doc = dynamic_cast<CLeafmarkDoc*>(child->GetActiveDocument());
-        m_wndDatabaseBar.EnableRecBox(doc != nullptr);
+        m_wndDatabaseBar.EnableRecNumEdit(doc != nullptr);
         if (doc) m_wndDatabaseBar.SetRecNum(doc->GetCurRecord());
     DEF_CATCH_VOID
 }
+
+void CMainFrame::SetRecNum(int nRecord) { m_wndDatabaseBar.SetRecNum(nRecord); }
 
 void CMainFrame::SetViewScaleList(const int* values, int count, int selection) {
     m_wndMainBar.SetScaleList(values, count, selection);

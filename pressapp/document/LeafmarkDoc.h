@@ -13,6 +13,7 @@
 #include "fwdoc.h"
 #include "lbitmaplist.h"
 #include "ldialog.h"
+#include "FieldObjectInfo.h"
 #include "PageInfo.h"
 #include "PageImagePin.h"
 #include "PageImageReservation.h"
@@ -282,6 +283,24 @@ public:
     void InitPageDBTable(PAGEINFO* pPage);
     // TRUE when every cell of the object's column is NULL (also without records).
     BOOL AllValuesOfDBFieldIsNull(CTranspBaseClass* pObject);
+    // Saves the objects' values into the current record, inserts an empty record right after it
+    // in every table and makes it current. Without `bKeepValues` the objects then show the new,
+    // empty record; with it they keep the values shown, which the next save writes into the new
+    // record. Views, record box and modified flag are refreshed.
+    void RecordsCreateNew(BOOL bKeepValues);
+    // Appends a column for every fillable object that has none (a table with fewer fields than
+    // its page has fillable objects); the number of columns added.
+    int CorrectFieldsCount();
+    // The main frame's record box shows the current record index.
+    void UpdateRecNumEdit();
+    // Appends one entry per fillable object of every page, pages in order, through
+    // GetFieldObjectsInfoArrayFromPage.
+    void GetAllFieldObjectsInfoArray(CFieldObjectInfoArray& list);
+    // Appends one entry per fillable object of the page: the page, the object, its column.
+    void GetFieldObjectsInfoArrayFromPage(PAGEINFO* pPage, CFieldObjectInfoArray& list);
+    // Saves the objects' values into the current record, makes `nRecord` current (kept within
+    // the records), shows it and refreshes: the one way the record commands move.
+    void MoveToRecord(int nRecord);
 
     // --- Title, path and notifications ----------------------------------------------------
     // The shown title is the title, followed by " - " and the image file's name when the
@@ -507,6 +526,26 @@ protected:
     int32_t m_bTemplate;
     int32_t m_bMerge;                          // only while a file is merged in
     int32_t m_bPageMatch;                      // merged file has as many pages as the document
+
+    // The record commands: stepping, new, duplicate, delete and delete all.
+    void OnDBMoveOnFirstRecord();
+    void OnDBMoveOnPrevRecord();
+    void OnUpdateDBMoveOnPrevRecord(CCmdUI* pCmdUI);
+    void OnDBMoveOnNextRecord();
+    void OnUpdateDBMoveOnNextRecord(CCmdUI* pCmdUI);
+    void OnDBMoveOnLastRecord();
+    void OnDBInsertRecord();
+    void OnDBInsertRecordDuplicate();
+    void OnDBDeleteRecord();
+    void OnUpdateDBDeleteRecord(CCmdUI* pCmdUI);
+    void OnDBDeleteAllRecords();
+    void OnUpdateDBDeleteAllRecords(CCmdUI* pCmdUI);
+    // After a record command: the views repaint, the main frame shows the current record and
+    // the document is modified.
+    void RefreshAfterRecordChange();
+    // A message box on the main window with texts from the resource library; its answer.
+    virtual int MainFrameMessageBox(UINT nText, UINT nCaption, UINT nType);
+    void MainFrameSetRecNum(int nRecord);
 
     DECLARE_MESSAGE_MAP()
     CString m_strSavingPath;                   // the target while a save writes a temporary file

@@ -40,6 +40,26 @@ void CLeafmarkDoc::MainFrameUpdateTools()
         frame->UpdateTools();
 }
 
+// The main frame's record box shows the record index.
+void CLeafmarkDoc::MainFrameSetRecNum(int nRecord)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SetRecNum(nRecord);
+}
+
+int CLeafmarkDoc::MainFrameMessageBox(UINT nText, UINT nCaption, UINT nType)
+{
+    DEF_TRY("CLeafmarkDoc::MainFrameMessageBox")
+        CString text, caption;
+        text.LoadString(nText);
+        if (!caption.LoadString(nCaption))
+            caption = AfxGetAppName();
+        CMainFrame* frame = GetMainFrame();
+        HWND owner = frame && frame->GetSafeHwnd() ? frame->GetSafeHwnd() : ::GetActiveWindow();
+        return ::MessageBoxA(owner, text, caption, nType);
+    DEF_CATCH(IDCANCEL)
+}
+
 // The main frame resets its line colour, line width and text style to their defaults.
 void CLeafmarkDoc::MainFrameSetDefaultDrawingAttr()
 {

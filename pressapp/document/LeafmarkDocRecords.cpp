@@ -2,6 +2,7 @@
 // that pass between the fillable objects and the current record.
 #include "LeafmarkDoc.h"
 #include "UtilFn.h"
+#include "resource.h"
 
 int CLeafmarkDoc::GetRecordsCount()
 {
@@ -133,4 +134,205 @@ BOOL CLeafmarkDoc::AllValuesOfDBFieldIsNull(CTranspBaseClass* pObject)
                 return FALSE;
         return TRUE;
     DEF_CATCH(FALSE)
+}
+
+void CLeafmarkDoc::RecordsCreateNew(BOOL bKeepValues)
+{
+    DEF_TRY("CLeafmarkDoc::RecordsCreateNew")
+        CWaitCursor wait;
+        DoFieldsExchange(TRUE);
+        // The new record goes right after the current one (appended after the last).
+        SetCurRecord(InsertRecord(m_nCurRecord + 1));
+        // Kept values stay on the objects; the next save writes them into the new record.
+        if (!bKeepValues)
+            DoFieldsExchange(FALSE);
+        RefreshAfterRecordChange();
+    DEF_CATCH_VOID
+}
+
+int CLeafmarkDoc::CorrectFieldsCount()
+{
+    DEF_TRY("CLeafmarkDoc::CorrectFieldsCount")
+        int added = 0;
+        POSITION pos = m_PagesList.GetHeadPosition();
+        while (pos) {
+            PAGEINFO* page = m_PagesList.GetNext(pos);
+            int count = 0;
+            POSITION obj = page->m_ObjectsList.GetHeadPosition();
+            while (obj) {
+                CTranspBaseClass* object = page->m_ObjectsList.GetNext(obj);
+                if (!IsFillable(object))
+                    continue;
+                ++count;
+                if (count > page->m_DBTable.GetFieldsCount()) {
+                    page->m_DBTable.AddField(object->GetObjectName());
+                    ++added;
+                }
+            }
+        }
+        return added;
+    DEF_CATCH(0)
+}
+
+void CLeafmarkDoc::UpdateRecNumEdit()
+{
+    DEF_TRY("CLeafmarkDoc::UpdateRecNumEdit")
+        MainFrameSetRecNum(m_nCurRecord);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::GetAllFieldObjectsInfoArray(CFieldObjectInfoArray& list)
+{
+    DEF_TRY("CLeafmarkDoc::GetAllFieldObjectsInfoArray")
+        POSITION pos = m_PagesList.GetHeadPosition();
+        while (pos)
+            GetFieldObjectsInfoArrayFromPage(m_PagesList.GetNext(pos), list);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::GetFieldObjectsInfoArrayFromPage(PAGEINFO* pPage, CFieldObjectInfoArray& list)
+{
+    DEF_TRY("CLeafmarkDoc::GetFieldObjectsInfoArrayFromPage")
+        if (!pPage)
+            return;
+        int column = 0;
+        POSITION obj = pPage->m_ObjectsList.GetHeadPosition();
+        while (obj) {
+            CTranspBaseClass* object = pPage->m_ObjectsList.GetNext(obj);
+            if (!IsFillable(object))
+                continue;
+            _FIELD_OBJECT_INFO info;
+            info.pPage = pPage;
+            info.pObject = object;
+            info.nIndex = column++;
+            list.Add(info);
+        }
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::MoveToRecord(int nRecord)
+{
+    DEF_TRY("CLeafmarkDoc::MoveToRecord")
+        // What the user typed into the objects belongs to the record being left.
+        DoFieldsExchange(TRUE);
+        SetCurRecord(nRecord);
+        DoFieldsExchange(FALSE);
+        RefreshAfterRecordChange();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::RefreshAfterRecordChange()
+{
+    DEF_TRY("CLeafmarkDoc::RefreshAfterRecordChange")
+        UpdateAllViews(nullptr);
+        MainFrameUpdateTools();
+        SetModifiedFlag(TRUE);
+    DEF_CATCH_VOID
+}
+
+// --- Record commands ---------------------------------------------------------------------
+
+void CLeafmarkDoc::OnDBMoveOnFirstRecord()
+{
+    DEF_TRY("CLeafmarkDoc::OnDBMoveOnFirstRecord")
+        MoveToRecord(0);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::OnDBMoveOnPrevRecord()
+{
+    DEF_TRY("CLeafmarkDoc::OnDBMoveOnPrevRecord")
+        MoveToRecord(m_nCurRecord - 1);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::OnUpdateDBMoveOnPrevRecord(CCmdUI* pCmdUI)
+{
+    DEF_TRY("CLeafmarkDoc::OnUpdateDBMoveOnPrevRecord")
+        pCmdUI->Enable(m_nCurRecord > 0);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::OnDBMoveOnNextRecord()
+{
+    DEF_TRY("CLeafmarkDoc::OnDBMoveOnNextRecord")
+        MoveToRecord(m_nCurRecord + 1);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::OnUpdateDBMoveOnNextRecord(CCmdUI* pCmdUI)
+{
+    DEF_TRY("CLeafmarkDoc::OnUpdateDBMoveOnNextRecord")
+        pCmdUI->Enable(m_nCurRecord < GetRecordsCount() - 1);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::OnDBMoveOnLastRecord()
+{
+    DEF_TRY("CLeafmarkDoc::OnDBMoveOnLastRecord")
+        MoveToRecord(GetRecordsCount() - 1);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::OnDBInsertRecord()
+{
+    DEF_TRY("CLeafmarkDoc::OnDBInsertRecord")
+        RecordsCreateNew(FALSE);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::OnDBInsertRecordDuplicate()
+{
+    DEF_TRY("CLeafmarkDoc::OnDBInsertRecordDuplicate")
+        RecordsCreateNew(TRUE);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::OnDBDeleteRecord()
+{
+    DEF_TRY("CLeafmarkDoc::OnDBDeleteRecord")
+        CWaitCursor wait;
+        int record = m_nCurRecord;
+        POSITION pos = m_PagesList.GetHeadPosition();
+        while (pos)
+            m_PagesList.GetNext(pos)->m_DBTable.RemoveRecord(record);
+        if (m_nCurRecord >= GetRecordsCount())
+            SetCurRecord(GetRecordsCount() - 1);
+        DoFieldsExchange(FALSE);
+        RefreshAfterRecordChange();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::OnUpdateDBDeleteRecord(CCmdUI* pCmdUI)
+{
+    DEF_TRY("CLeafmarkDoc::OnUpdateDBDeleteRecord")
+        pCmdUI->Enable(GetRecordsCount() != 1);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::OnDBDeleteAllRecords()
+{
+    DEF_TRY("CLeafmarkDoc::OnDBDeleteAllRecords")
+        if (MainFrameMessageBox(IDP_DELETE_ALL_RECORDS, IDS_WARNING_CAPTION,
+                                MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+            return;
+        CWaitCursor wait;
+        SetCurRecord(0);
+        // The objects show the first record; the next save writes it into the one left.
+        DoFieldsExchange(FALSE);
+        POSITION pos = m_PagesList.GetHeadPosition();
+        while (pos) {
+            CDynTable& table = m_PagesList.GetNext(pos)->m_DBTable;
+            table.RemoveAllRecords();
+            table.AddRecord();
+        }
+        RefreshAfterRecordChange();
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::OnUpdateDBDeleteAllRecords(CCmdUI* pCmdUI)
+{
+    DEF_TRY("CLeafmarkDoc::OnUpdateDBDeleteAllRecords")
+        pCmdUI->Enable(GetRecordsCount() > 1);
+    DEF_CATCH_VOID
 }

@@ -23,7 +23,8 @@ const char kUsage[] =
     "  find-window [--all] [--visible]      wait-window [--visible] [--timeout ms] [--fail-on-msgbox]\n"
     "  screen   (the visible top-level windows)\n"
     "  wait-gone [--timeout ms] [--fail-on-msgbox]   wait-idle [--timeout ms]\n"
-    "  window-icon [--exe FILE --id N]      get-text      list-children\n"
+    "  window-icon [--exe FILE --id N]      get-text      list-children (each with its rect in the parent)\n"
+    "  focus   (the window with the keyboard focus in the window's thread)\n"
     "  wait-msgbox [--pid P | --image exe] [--timeout ms]\n"
     "  press (--button ID | --text T)        send-command --id N [--wait]\n"
     "  post-message --msg N|WM_USER+N [--wparam W] [--lparam L]\n"
@@ -486,6 +487,19 @@ int CmdWindowIcon(const Args& args) {
     return rc;
 }
 
+// The window that has the keyboard focus in the thread of the given window (none: hwnd=0x0).
+int CmdFocus(const Args& args) {
+    HWND hwnd = nullptr;
+    if (int rc = TargetWindow(args, hwnd)) return rc;
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &info))
+        return ErrorOut("GetGUIThreadInfo: " + LastErrorText(GetLastError()));
+    PrintField("hwnd", Hex(reinterpret_cast<uintptr_t>(info.hwndFocus)));
+    PrintField("class", info.hwndFocus ? ClassOf(info.hwndFocus) : std::string());
+    return kOk;
+}
+
 int CmdGetText(const Args& args) {
     HWND hwnd = nullptr;
     if (int rc = TargetWindow(args, hwnd)) return rc;
@@ -509,6 +523,12 @@ int CmdListChildren(const Args& args) {
         PrintField("visible", IsWindowVisible(child) ? 1 : 0);
         PrintField("enabled", IsWindowEnabled(child) ? 1 : 0);
         PrintField("style", Hex(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE))));
+        // Where the child lies in its parent's client area: left top right bottom.
+        RECT r = {};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+        PrintField("rect", std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+                               std::to_string(r.bottom));
         PrintItems(child, cls);
     }
     return kOk;
@@ -898,7 +918,7 @@ struct Command {
 const Command kCommands[] = {
     {"find-window", CmdFindWindow},     {"wait-window", CmdWaitWindow},
     {"wait-gone", CmdWaitGone},         {"wait-idle", CmdWaitIdle},
-    {"window-icon", CmdWindowIcon},     {"get-text", CmdGetText},
+    {"window-icon", CmdWindowIcon},     {"get-text", CmdGetText}, {"focus", CmdFocus},
     {"list-children", CmdListChildren}, {"wait-msgbox", CmdWaitMessageBox},
     {"press", CmdPress},                {"send-command", CmdSendCommand},
     {"post-message", CmdPostMessage},   {"send-keys", CmdSendKeys},

@@ -167,3 +167,31 @@ std::unique_ptr<CLeafmarkDoc> NewDocument()
 {
     return std::unique_ptr<CLeafmarkDoc>(static_cast<CLeafmarkDoc*>(RUNTIME_CLASS(CLeafmarkDoc)->CreateObject()));
 }
+
+std::string Table(CLeafmarkDoc& doc, int page)
+{
+    CDynTable& table = doc.GetPageInfo(page)->m_DBTable;
+    std::string text;
+    for (int f = 0; f < table.GetFieldsCount(); ++f)
+        text += (f ? "," : "") + std::string(table.GetFieldName(f));
+    for (int r = 0; r < table.GetRecordsCount(); ++r) {
+        text += "/";
+        for (int f = 0; f < table.GetFieldsCount(); ++f) {
+            CVariant cell = table.GetFieldValue(r, f);
+            text += (f ? "," : "") + std::string(cell.GetType() == VALUE_NULL ? "-" : (const char*)cell.GetString());
+        }
+    }
+    return text;
+}
+
+FakeObject* Place(CLeafmarkDoc& doc, int kind, int page, const char* text, BOOL field)
+{
+    FakeObject* object = new FakeObject(kind, page, text, field, CPoint(100 * page + 7, 11));
+    object->SetObjectName(doc.GetUniqueObjectName(object, TRUE));
+    doc.AddObjectToList(object);
+    if (field)
+        doc.AddFieldObjectToList(object);
+    if (CLeafmarkDoc::IsFillable(object))
+        doc.AddDBField(object, page);
+    return object;
+}

@@ -151,3 +151,8 @@ void FillList(LBitmapList& list, int count, int firstWidth, int dpi);
 bool WriteImageFile(const std::string& path, int format, int pages, int dpi);
 
 std::unique_ptr<CLeafmarkDoc> NewDocument();
+
+// The page's table: "field names/record 0 cells/record 1 cells...", NULL cells as "-".
+std::string Table(CLeafmarkDoc& doc, int page);
+// Adds a named object to a page of the document the way the view does: list, then column.
+FakeObject* Place(CLeafmarkDoc& doc, int kind, int page, const char* text = "", BOOL field = FALSE);

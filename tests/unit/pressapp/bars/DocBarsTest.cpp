@@ -8,6 +8,7 @@
 #include <vector>
 #include "BarTestFixture.h"
 #include "ChildFrm.h"
+#include "DatabaseBar.h"
 #include "DialogScript.h"
 #include "DocumentsBar.h"
 #include "GroupBar.h"
@@ -588,3 +589,89 @@ TEST_F(DocBarsTest, SnapButtonShowsAndSetsTheOption) {
 }
 
 }  // namespace
+
+// ---- record-number bar
+
+namespace {
+
+class DatabaseBarTest : public DocBarsTest {
+protected:
+    CDatabaseBar& DbBar() { return *static_cast<CDatabaseBar*>(m_frame->GetBarForCommand(ID_VIEW_DB_BAR)); }
+    std::string BoxText() { return Text(DbBar().m_RecNumEdit); }
+};
+
+}  // namespace
+
+TEST_F(DatabaseBarTest, BoxFillsTheSeparatorInPlaceOfItsButton) {
+    CDatabaseBar& bar = DbBar();
+    CEdit& box = bar.m_RecNumEdit;
+    ASSERT_TRUE(::IsWindow(box.m_hWnd));
+    EXPECT_EQ(bar.m_hWnd, ::GetParent(box.m_hWnd));
+    EXPECT_EQ(ID_DB_RECORD_NUMBER, (UINT)box.GetDlgCtrlID());
+    int index = bar.CommandToIndex(ID_DB_RECORD_NUMBER);
+    ASSERT_GE(index, 0);
+    UINT id = 0, style = 0;
+    int width = 0;
+    bar.GetButtonInfo(index, id, style, width);
+    EXPECT_TRUE(style & TBBS_SEPARATOR);
+    CRect place, at;
+    bar.GetItemRect(index, &place);
+    EXPECT_EQ(56, place.Width());
+    box.GetWindowRect(&at);
+    bar.ScreenToClient(&at);
+    place.DeflateRect(2, 1);
+    EXPECT_EQ(place, at);
+    const DWORD styles = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+    EXPECT_EQ(styles, (DWORD)::GetWindowLongA(box.m_hWnd, GWL_STYLE) & styles);
+    const DWORD exStyles = WS_EX_CONTROLPARENT | WS_EX_CLIENTEDGE;
+    EXPECT_EQ(exStyles, (DWORD)::GetWindowLongA(box.m_hWnd, GWL_EXSTYLE) & exStyles);
+    EXPECT_EQ(10u, box.GetLimitText());
+}
+
+TEST_F(DatabaseBarTest, BoxShowsTheActiveDocumentsRecordIndex) {
+    EXPECT_FALSE(DbBar().m_RecNumEdit.IsWindowEnabled()) << "no document yet";
+    EXPECT_EQ("", BoxText());
+    CLeafmarkDoc* doc = OpenEmpty();
+    ASSERT_NE(nullptr, doc);
+    EXPECT_TRUE(DbBar().m_RecNumEdit.IsWindowEnabled());
+    EXPECT_EQ("0", BoxText()) << "the first record";
+    doc->AddRecord();
+    doc->AddRecord();
+    m_frame->SendMessage(WM_COMMAND, ID_DB_MOVE_LAST, 0);
+    EXPECT_EQ("2", BoxText()) << "the third record";
+    m_frame->SendMessage(WM_COMMAND, ID_DB_MOVE_PREV, 0);
+    EXPECT_EQ("1", BoxText());
+    m_frame->SendMessage(WM_COMMAND, ID_DB_INSERT_RECORD, 0);
+    EXPECT_EQ("2", BoxText());
+    EXPECT_EQ(4, doc->GetRecordsCount());
+    doc->SetCurRecord(3);
+    doc->UpdateRecNumEdit();
+    EXPECT_EQ("3", BoxText());
+
+    doc->OnCloseDocument();
+    Drain();
+    EXPECT_FALSE(DbBar().m_RecNumEdit.IsWindowEnabled()) << "the last document closed";
+    EXPECT_EQ("", BoxText());
+}
+
+TEST_F(DatabaseBarTest, BoxNeverKeepsTheFocus) {
+    ASSERT_NE(nullptr, OpenEmpty());
+    CEdit& box = DbBar().m_RecNumEdit;
+    box.SetFocus();
+    EXPECT_NE(box.m_hWnd, ::GetFocus());
+    EXPECT_EQ(DbBar().m_hWnd, ::GetFocus());
+}
+
+TEST_F(DatabaseBarTest, RecNumReadsTheBoxAsADecimalNumber) {
+    ASSERT_NE(nullptr, OpenEmpty());
+    const struct {
+        const char* text;
+        int number;
+    } cases[] = {{"42", 42}, {"", 0}, {"abc", 0}, {"7x", 7}, {"-3", -3}};
+    for (const auto& c : cases) {
+        DbBar().m_RecNumEdit.SetWindowText(c.text);
+        EXPECT_EQ(c.number, DbBar().GetRecNum()) << c.text;
+    }
+    DbBar().SetRecNum(1234567);
+    EXPECT_EQ("1234567", BoxText());
+}
