@@ -32,7 +32,7 @@ find_box() {
   local found
   found=$(gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id="$ID_DB_RECORD_NUMBER" '
     $1 == "hwnd" {h=$2} $1 == "parent" {p=$2} $1 == "class" {c=$2}
-    $1 == "rect" && c == "Edit" && i == id {print h, p, $2; exit} $1 == "id" {i=$2}')
+    $1 == "rect" && c == "Edit" && i == id {r=$2; gsub(",", " ", r); print h, p, r; exit} $1 == "id" {i=$2}')
   [ -n "$found" ] || return 1
   local left top right bottom
   read -r BOX BAR left top right bottom <<<"$found"

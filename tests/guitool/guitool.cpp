@@ -523,11 +523,11 @@ int CmdListChildren(const Args& args) {
         PrintField("visible", IsWindowVisible(child) ? 1 : 0);
         PrintField("enabled", IsWindowEnabled(child) ? 1 : 0);
         PrintField("style", Hex(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE))));
-        // Where the child lies in its parent's client area: left top right bottom.
+        // Where the child lies in its parent's client area: left,top,right,bottom.
         RECT r = {};
         GetWindowRect(child, &r);
         MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-        PrintField("rect", std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+        PrintField("rect", std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
                                std::to_string(r.bottom));
         PrintItems(child, cls);
     }
