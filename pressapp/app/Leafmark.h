@@ -4,6 +4,7 @@
 // the printer choice at exit.
 #pragma once
 #include "fw.h"
+#include "ldialog.h"
 
 class CLeafmarkDoc;
 class CMainFrame;
@@ -63,6 +64,8 @@ public:
     CSize GetPaperSize();
     CPoint GetPhysicalOffset();
     CSize GetPaperSizeMM();
+    // The brightness, contrast and rotation dialog every page view uses.
+    LDialog& GetImageDialog() { return m_ImageDialog; }
 
     // Document creation entry points (each parks its source, then runs the framework's File New).
     void CreateEmptyDoc(BOOL autoCreated);
@@ -121,6 +124,7 @@ private:
     CSize m_PaperSizeMM;
     BOOL m_bPrinterSettingsDone = FALSE;
     BOOL m_bCheckRestoredPrinter = FALSE;
+    LDialog m_ImageDialog;
 };
 
 CLeafmarkApp* GetLeafmarkApp();

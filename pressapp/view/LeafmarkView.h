@@ -33,6 +33,7 @@
 class CLeafmarkDoc;
 class CTranspText;
 struct IQpadSpellChecker;
+class LDialog;
 class LBitmapList;
 struct TEXTSTYLE;
 
@@ -415,6 +416,60 @@ public:
     // (nothing else does). `start` gets the word's first byte, `position` the offset after it,
     // or -1 when the word ended at the text's end. Empty when only separators were left.
     static CString EnumWords(const char* text, int& position, int& start);
+    // --- Page-image commands (LeafmarkViewImage.cpp): each works on the active page through
+    // the document, which keeps one undo copy of the image; a change that succeeds repaints
+    // the whole window, one that fails leaves the view as it was. ----------------------------
+    void OnImageFlip();
+    void OnImageReverse();
+    void OnImageInvert();
+    void OnImageBrightness();
+    void OnImageContrast();
+    void OnImageRotate90();
+    void OnImageRotate180();
+    void OnImageRotate270();
+    void OnImageRotateAnyAngle();
+    void OnImageResolution();
+    void OnImageResize();
+    void OnImageTrim();
+    void OnImageUndo();
+    void OnImageResetBasePoint();
+    void OnToolbarDoImageTransformation();
+    void OnEditRotateImage();
+    // The commands that need a page image.
+    void OnUpdateImageCommand(CCmdUI* pCmdUI);
+    // The image reaches past both the left and the top edge of the page.
+    void OnUpdateImageTrim(CCmdUI* pCmdUI);
+    void OnUpdateImageUndo(CCmdUI* pCmdUI);
+    void OnUpdateImageResetBasePoint(CCmdUI* pCmdUI);
+    // Crop and colour correction with a marked frame, straightening with two reference points.
+    void OnUpdateToolbarDoImageTransformation(CCmdUI* pCmdUI);
+    void OnUpdateEditRotateImage(CCmdUI* pCmdUI);
+    // Turns the page image by whole degrees; with `bDialog` the user picks the angle in the
+    // rotation dialog, starting from nAngle. TRUE when the image was turned.
+    BOOL RotatePage(int nAngle, BOOL bDialog);
+    // The brightness (LDialog::KIND_INTENSITY) or contrast dialog for the page image; the
+    // undo copy is the image from before the dialog.
+    BOOL ChangeImageByDialog(int nKind);
+    void DoImageCrop();
+    void DoImageTrim();
+    void DoImageUndo();
+    void DoImageResetBasePoint();
+    void DoImageStraighten();
+    // Colour correction with the marked frame as area A (0) or B (1).
+    void ApplyCropTool(int nOperation);
+    // The straightening angle of the two reference points in radians, anticlockwise positive;
+    // 0.0 unless there are exactly two.
+    double GetRotationAngle();
+    // The turn that brings the points' line to the nearest horizontal or vertical, at most a
+    // quarter of pi either way (the vertical at exactly a quarter).
+    static double StraighteningRotation(double dAngle);
+    // A rectangle of page units in pixels of the active page's image, as the paint places and
+    // scales the image (in form view only the image position is taken off).
+    CRect PageRectToImage(const CRect& rect);
+    // An offset in image pixels in document units at the image's resolution.
+    CPoint ImagePixelsToUnit(CPoint pixels);
+    // The part of a rectangle of image pixels that lies on the image; empty when none does.
+    CRect ClipToImage(const CRect& pixels);
 
 protected:
     // The spell-check server of one pass, created in process by its class.
@@ -450,6 +505,9 @@ protected:
     void OnDestroy();
     // Tells the user that an object ended outside the printable area.
     virtual void ShowOutsidePrintableArea();
+    // The application's one brightness, contrast and rotation dialog; null without the
+    // application.
+    virtual LDialog* AppGetImageDialog();
     // The main frame's program mode (a ProgramMode value), null before the main frame exists.
     static int* MainFrameProgramModePtr();
     // The page's image resolution, or FALSE when the page does not exist.
@@ -473,6 +531,8 @@ protected:
     void FillRegionRects(CDC* pDC, CRgn& region, CBrush* pBrush);
     void DrawPdfBackground(IDispatch* pPDF, LMyBitmap* image, CPoint imageRes, CPoint unitPos, double scale);
 
+    BOOL HasPageImage();
+    void RepaintAll();
     // The program mode, 0 while there is no main frame.
     int GetProgramMode() const { return m_pProgramMode ? *m_pProgramMode : 0; }
     // A client point on the corner of its page pixel.

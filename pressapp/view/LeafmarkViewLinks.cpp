@@ -156,3 +156,9 @@ void CLeafmarkView::MainFrameDropFiles(HDROP hDrop)
     else
         ::DragFinish(hDrop);
 }
+
+LDialog* CLeafmarkView::AppGetImageDialog()
+{
+    CLeafmarkApp* app = GetLeafmarkApp();
+    return app ? &app->GetImageDialog() : nullptr;
+}

@@ -17,6 +17,7 @@ BOOL TestView::s_checkPrintable = FALSE;
 int TestView::s_outsideShown = 0;
 std::vector<std::string> TestView::s_forwardedFiles;
 std::function<HRESULT(IQpadSpellChecker**)> TestView::s_createSpeller;
+LDialog TestView::s_imageDialog;
 
 void TestView::MainFrameDropFiles(HDROP hDrop)
 {

@@ -10,6 +10,7 @@
 #include "DocumentFakes.h"
 #include "LeafmarkDoc.h"
 #include "LeafmarkView.h"
+#include "ldialog.h"
 
 class TestView : public CLeafmarkView {
     DECLARE_DYNCREATE(TestView)
@@ -28,6 +29,7 @@ public:
     static std::vector<std::string> s_forwardedFiles;   // the files handed on to the main frame
     // Makes the spelling pass's server when set; the registered class otherwise.
     static std::function<HRESULT(IQpadSpellChecker**)> s_createSpeller;
+    static LDialog s_imageDialog;      // the application's image dialog
 
     TestView() { m_pProgramMode = &s_mode; }
     void SetScreenResolution(CSize res) { m_ScreenResolution = res; }
@@ -81,6 +83,7 @@ protected:
     {
         return s_createSpeller ? s_createSpeller(ppSpeller) : CLeafmarkView::CreateSpellChecker(ppSpeller);
     }
+    LDialog* AppGetImageDialog() override { return &s_imageDialog; }
 };
 
 // The client area of a window as 32-bit pixels.
