@@ -1,6 +1,7 @@
 // BMP files and packed device-independent bitmaps: one reader for both (the file adds a
 // 14-byte head that says where the bits start), one writer (BITMAPINFOHEADER, bottom-up rows).
 #include "ImageIO.h"
+#include <algorithm>
 #include <cstring>
 
 namespace imaging {
@@ -53,10 +54,14 @@ int DecodeRle(const uint8_t* p, size_t n, bool four, int32_t width, int32_t heig
         uint8_t count = p[pos], value = p[pos + 1];
         pos += 2;
         if (count) {
-            if (y < 0 || x + count > width)
+            if (y < 0)
                 return LERR_FILE_CORRUPT;
-            for (int i = 0; i < count; ++i)
-                put(x++, four ? (uint8_t)((i & 1) ? value & 0x0F : value >> 4) : value);
+            // Writers that encode each row out to its padded length (an odd width) run past
+            // the image's edge: the pixels beyond it are not the image's and are dropped.
+            for (int i = 0; i < count; ++i, ++x)
+                if (x < width)
+                    put(x, four ? (uint8_t)((i & 1) ? value & 0x0F : value >> 4) : value);
+            x = std::min(x, width);
         } else if (value == 0) {
             x = 0;
             --y;
@@ -75,10 +80,12 @@ int DecodeRle(const uint8_t* p, size_t n, bool four, int32_t width, int32_t heig
                 return LERR_FILE_CORRUPT;
         } else {
             size_t bytes = four ? (value + 1) / 2 : value;
-            if (y < 0 || x + value > width || pos + bytes > n)
+            if (y < 0 || pos + bytes > n)
                 return LERR_FILE_CORRUPT;
-            for (int i = 0; i < value; ++i)
-                put(x++, four ? (uint8_t)((i & 1) ? p[pos + i / 2] & 0x0F : p[pos + i / 2] >> 4) : p[pos + i]);
+            for (int i = 0; i < value; ++i, ++x)
+                if (x < width)
+                    put(x, four ? (uint8_t)((i & 1) ? p[pos + i / 2] & 0x0F : p[pos + i / 2] >> 4) : p[pos + i]);
+            x = std::min(x, width);
             pos += (bytes + 1) & ~(size_t)1;
         }
         if (y < -1)

@@ -115,6 +115,9 @@ public:
         m_acc = 0;
         m_count = 0;
         m_marker = false;
+        // The zeros fed up to the marker belong to the interval that ended: each interval
+        // starts its own count, however many there are.
+        m_padded = 0;
         if (m_end - m_p < 2 || m_p[0] != 0xFF || m_p[1] != 0xD0 + n)
             return false;
         m_p += 2;

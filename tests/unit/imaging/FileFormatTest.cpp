@@ -244,3 +244,29 @@ TEST(FileFormatForeign, JpegDecoderAgreesWithTheSystemCodec)
 }
 
 } // namespace
+
+namespace {
+
+// Files of other writers that readers commonly take.
+TEST(FileFormatForeign, FilesOfOtherWritersLoadAsTheirTwins)
+{
+    struct { const char* file; const char* twin; const char* what; } cases[] = {
+        // ImageMagick encodes each row of an odd width out to its padded length: the runs
+        // reach past the image's edge.
+        {"rle8_odd.bmp", "rle8_odd.png", "RLE8 of odd width"},
+        // cjpeg -restart 1B: six restart intervals; the twin is the same file without them.
+        {"fx_rst_many.jpg", "fx_rst_none.jpg", "restart intervals"},
+    };
+    std::string dir = IMAGING_TEST_DATA;
+    for (auto& c : cases) {
+        LBitmapBase file, twin;
+        ASSERT_EQ(SUCCESS, twin.Load((dir + "/" + c.twin).c_str(), 24)) << c.what;
+        int rc = file.Load((dir + "/" + c.file).c_str(), 24);
+        EXPECT_EQ(SUCCESS, rc) << c.what;
+        if (rc == SUCCESS) {
+            EXPECT_EQ(0, MaxDifference(file, twin)) << c.what;
+        }
+    }
+}
+
+} // namespace
