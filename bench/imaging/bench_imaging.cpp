@@ -1,7 +1,9 @@
 // bench_imaging make <folder>                  writes the A4 test page as page.png, page.tif, page.jpg
 // bench_imaging convert <in> <out> <format> [quality]
 //                                              loads and saves, prints "load_ms save_ms"
-// bench_imaging memory <idle|make|load|save|rotate|undo> [file]
+// bench_imaging op <in> <rotate-any|brightness|contrast>
+//                                              loads, then times only the page-image change: "ms"
+// bench_imaging memory <idle|make|load|save|rotate|rotate-any|brightness|undo> [file]
 //                                              runs one operation for run.sh's memory figures
 #include "limaging.h"
 #include <algorithm>
@@ -59,6 +61,19 @@ void MakePage(LBitmapBase& page)
     }
 }
 
+// The page-image changes measured against ImageMagick: a straightening turn of 7.5 degrees
+// (white corners, the page grown to hold it), 10 % more brightness, 20 % more contrast.
+int PageChange(LBitmap& page, const std::string& op)
+{
+    if (op == "rotate-any")
+        return page.Rotate(750, ROTATE_RESIZE, RGB(255, 255, 255));
+    if (op == "brightness")
+        return page.ChangeIntensity(100);
+    if (op == "contrast")
+        return page.ChangeContrast(200);
+    return LERR_INV_PARAMETER;
+}
+
 int Fail(const char* what, int rc)
 {
     fprintf(stderr, "%s: %s\n", what, LBase::GetErrorString(rc));
@@ -94,12 +109,24 @@ int main(int argc, char** argv)
         printf("%.0f %.0f\n", t1 - t0, t2 - t1);
         return 0;
     }
+    if (argc >= 4 && strcmp(argv[1], "op") == 0) {
+        LBitmap page;
+        int rc = page.Load(argv[2]);
+        if (rc != SUCCESS)
+            return Fail("load", rc);
+        double t0 = Now();
+        rc = PageChange(page, argv[3]);
+        if (rc != SUCCESS)
+            return Fail(argv[3], rc);
+        printf("%.0f\n", Now() - t0);
+        return 0;
+    }
     if (argc >= 3 && strcmp(argv[1], "memory") == 0) {
         // Only the operation: run.sh reads the process's peak resident memory from outside
         // (the Windows counters of this platform miss DIB sections) and compares the runs.
         std::string op = argv[2];
         const char* file = argc > 3 ? argv[3] : "";
-        LBitmapBase page;
+        LBitmap page;
         int rc = SUCCESS;
         if (op == "load") {
             rc = page.Load(file);
@@ -109,6 +136,8 @@ int main(int argc, char** argv)
                 rc = page.Save(file, FILE_PNG, 0, 2);
             } else if (op == "rotate") {
                 rc = page.Rotate(9000, ROTATE_RESIZE, RGB(255, 255, 255));
+            } else if (op == "rotate-any" || op == "brightness") {
+                rc = PageChange(page, op);
             } else if (op == "undo") {
                 LBitmapBase undo;
                 rc = undo.Copy(page);       // the page's undo copy
@@ -118,6 +147,6 @@ int main(int argc, char** argv)
         }
         return rc == SUCCESS ? 0 : Fail(op.c_str(), rc);
     }
-    fprintf(stderr, "usage: bench_imaging make <folder> | convert <in> <out> <format> [quality] | memory <op> <file>\n");
+    fprintf(stderr, "usage: bench_imaging make <folder> | convert <in> <out> <format> [quality] | op <in> <change> | memory <op> <file>\n");
     return 2;
 }

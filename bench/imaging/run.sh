@@ -41,6 +41,28 @@ run "png -> jpg q81" page.png jpg 10 51 -quality 81
 run "jpg -> png" page.jpg png 75 2
 
 echo
+# The page-image changes alone: ImageMagick's time is that of the change less a plain copy of
+# its own memory-mapped cache format (no decoding or encoding in either).
+"$magick" "$work/page.png" "$work/page.mpc"
+t=$(date +%s%N); "$magick" "$work/page.mpc" "$work/copy.mpc"; im_copy=$(ms "$t")
+printf "%-22s %10s %10s %8s\n" "page-image change" "ours ms" "magick ms" "ratio"
+change() {  # name, our change, magick options
+  local name=$1 op=$2; shift 2
+  local best_ours=999999 best_im=999999 i
+  for i in 1 2 3; do
+    local ours; ours=$("$root/scripts/wine-run.sh" "$exe" op "$(win "$work/page.png")" "$op" | tr -d '\r')
+    [ "$ours" -lt "$best_ours" ] && best_ours=$ours
+    local t; t=$(date +%s%N); "$magick" "$work/page.mpc" "$@" "$work/im.mpc"; local im=$(( $(ms "$t") - im_copy ))
+    [ "$im" -lt 1 ] && im=1
+    [ "$im" -lt "$best_im" ] && best_im=$im
+  done
+  printf "%-22s %10d %10d %8.2f\n" "$name" "$best_ours" "$best_im" "$(echo "$best_ours / $best_im" | bc -l)"
+}
+change "rotate 7.5 degrees" rotate-any -background white -rotate 7.5
+change "brightness +10 %" brightness -brightness-contrast 10x0
+change "contrast +20 %" contrast -brightness-contrast 0x20
+
+echo
 echo "peak memory of the page image, in raw pages (26.1 MB): total, and beyond the images the operation holds"
 # Peak anonymous resident memory (KB) of one run of the Windows process, polled from its
 # /proc status: the input file's mapped pages are not counted, the image's pixels are.
@@ -71,4 +93,7 @@ report() {  # name, peak KB, baseline KB, pages held before, pages the operation
 for f in page.png page.tif page.jpg; do report "load $f" "$(peak load "$(win "$work/$f")")" "$idle" 0 1; done
 report "save png" "$(peak save "$(win "$work/mem_out.png")")" "$made" 1 1
 report "rotate 90" "$(peak rotate)" "$made" 1 2
+# A turn by 7.5 degrees grows the page to 2917 x 3802 pixels: source and result make 2.27 pages.
+report "rotate 7.5" "$(peak rotate-any)" "$made" 1 2.27
+report "brightness" "$(peak brightness)" "$made" 1 2
 report "undo copy" "$(peak undo)" "$made" 1 2
