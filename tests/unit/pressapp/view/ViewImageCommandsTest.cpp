@@ -8,6 +8,7 @@
 #include <vector>
 #include "DialogDeadline.h"
 #include "ViewFixture.h"
+#include "TranspImage.h"
 #include "resource.h"
 
 namespace {
@@ -472,6 +473,35 @@ TEST_F(ViewImageTest, ColourCorrectionUsesTheFrameAndCanBeUndone)
     EXPECT_TRUE(m_doc->IsModified());
     Command(ID_IMAGE_UNDO);
     EXPECT_TRUE(Image() == before);
+}
+
+// --- Pictures --------------------------------------------------------------------------------
+
+TEST_F(ViewImageTest, RotatingAPictureTurnsItAndLeavesThePageImage)
+{
+    Show(100, 80, CPoint(96, 96));
+    const ImageState page = Image();
+    EXPECT_FALSE(Enabled(ID_EDIT_ROTATE_IMAGE)) << "no active picture";
+    const int w = 12, h = 6, stride = (w * 3 + 3) & ~3;
+    HGLOBAL dib = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + stride * h);
+    auto* header = static_cast<BITMAPINFOHEADER*>(::GlobalLock(dib));
+    header->biSize = sizeof *header;
+    header->biWidth = w;
+    header->biHeight = h;
+    header->biPlanes = 1;
+    header->biBitCount = 24;
+    ::GlobalUnlock(dib);
+    auto* picture = DYNAMIC_DOWNCAST(CTranspImage, m_view->CreateDibObject(dib, CPoint(10, 10), TRUE));
+    ::GlobalFree(dib);
+    ASSERT_NE(nullptr, picture);
+    ASSERT_TRUE(Enabled(ID_EDIT_ROTATE_IMAGE));
+    {
+        DialogAnswer ok("Rotate", LDialog::IDC_VALUE, "90");
+        Command(ID_EDIT_ROTATE_IMAGE);
+    }
+    EXPECT_EQ(S(CPoint(h, w)), S(CPoint(picture->Bitmap().GetWidth(), picture->Bitmap().GetHeight())));
+    EXPECT_TRUE(Image() == page) << "the page image is not touched";
+    EXPECT_FALSE(m_doc->IsPageUndo(0));
 }
 
 } // namespace
