@@ -11,22 +11,11 @@
 #include <thread>
 #include "TranspText.h"
 #include "TranspTextField.h"
-#include "ViewBench.h"
+#include "BenchView.h"
 // After <windows.h>, which ViewBench.h brings.
 #include <psapi.h>
 
 namespace {
-
-class BenchView : public CLeafmarkView {
-    DECLARE_DYNCREATE(BenchView)
-protected:
-    BOOL GetPrinterMetrics(PRINTERMETRICS& m) override
-    {
-        bench::A4PrinterMetrics(m);
-        return TRUE;
-    }
-};
-IMPLEMENT_DYNCREATE(BenchView, CLeafmarkView)
 
 // The memory the process uses: under Wine the private bytes stay flat, the working set follows.
 size_t PrivateBytes()

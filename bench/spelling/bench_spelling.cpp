@@ -13,22 +13,11 @@
 #include <vector>
 #include "QpadSpellChecker.h"
 #include "TranspText.h"
-#include "ViewBench.h"
+#include "BenchView.h"
 #include "fwhandles.h"
 #include "resource.h"
 
 namespace {
-
-class BenchView : public CLeafmarkView {
-    DECLARE_DYNCREATE(BenchView)
-protected:
-    BOOL GetPrinterMetrics(PRINTERMETRICS& m) override
-    {
-        bench::A4PrinterMetrics(m);
-        return TRUE;
-    }
-};
-IMPLEMENT_DYNCREATE(BenchView, CLeafmarkView)
 
 using bench::Now;
 

@@ -10,21 +10,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "ViewBench.h"
+#include "BenchView.h"
 #include "TranspText.h"
 
 namespace {
-
-class BenchView : public CLeafmarkView {
-    DECLARE_DYNCREATE(BenchView)
-protected:
-    BOOL GetPrinterMetrics(PRINTERMETRICS& m) override
-    {
-        bench::A4PrinterMetrics(m);
-        return TRUE;
-    }
-};
-IMPLEMENT_DYNCREATE(BenchView, CLeafmarkView)
 
 using bench::Now;
 

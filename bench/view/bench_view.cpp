@@ -4,20 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-#include "ViewBench.h"
+#include "BenchView.h"
 
 namespace {
-
-class BenchView : public CLeafmarkView {
-    DECLARE_DYNCREATE(BenchView)
-protected:
-    BOOL GetPrinterMetrics(PRINTERMETRICS& m) override
-    {
-        bench::A4PrinterMetrics(m);
-        return TRUE;
-    }
-};
-IMPLEMENT_DYNCREATE(BenchView, CLeafmarkView)
 
 using bench::Now;
 
