@@ -437,6 +437,7 @@
 #define IDP_REVERT_IMAGE                61529   // %s: path the page images come from
 #define IDP_PAGES_NOT_LOADED            61661   // %s: page numbers, %s: document title
 #define IDP_JOB_NOT_LOADED              61668   // %s: document title, %s: job file
+#define IDP_PICTURE_NOT_LOADED          61662   // %s: file name
 #define IDS_SAVE_IMAGE_TITLE            61489
 // File dialog filters: "description|patterns|" pairs; the last part of a filter ends with "||"
 #define IDS_FILTER_IMAGES               61494

@@ -408,6 +408,22 @@ public:
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
 
+    // --- The view's small commands (LeafmarkViewCommands.cpp) -----------------------------
+    // Asks for an image file, in the folder of the last one inserted, and places it as a
+    // picture at the client corner, activated. A file that cannot be read is reported and
+    // leaves the page as it was.
+    void OnEditInsertImage();
+    // The active object's transfer block goes to the collection shelf.
+    void OnEditAddToCollection();
+    void OnUpdateEditAddToCollection(CCmdUI* pCmdUI);
+    // The main frame's image text command: enabled when the page holds an object.
+    void OnUpdateImageText(CCmdUI* pCmdUI);
+    // Save is offered for a changed document only.
+    void OnUpdateFileSave(CCmdUI* pCmdUI);
+    // The context menu at the screen point, except in zoom-in mode (the right button zooms
+    // out there); its choice comes back to the view as a command.
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+
     // --- Spelling (LeafmarkViewSpelling.cpp) ------------------------------------------------
     // Checks the words of the page's texts in Tab order through the spell-check server; each
     // correction replaces the word in its text with an undo step.
@@ -437,6 +453,15 @@ public:
     void OnEditRotateImage();
     // The commands that need a page image.
     void OnUpdateImageCommand(CCmdUI* pCmdUI);
+    void OnUpdateImageResolution(CCmdUI* pCmdUI);
+    void OnUpdateImageFlip(CCmdUI* pCmdUI);
+    void OnUpdateImageReverse(CCmdUI* pCmdUI);
+    void OnUpdateImageRotate(CCmdUI* pCmdUI);
+    void OnUpdateImageRotateAnyAngle(CCmdUI* pCmdUI);
+    void OnUpdateImageInvert(CCmdUI* pCmdUI);
+    void OnUpdateImageBrightness(CCmdUI* pCmdUI);
+    void OnUpdateImageContrast(CCmdUI* pCmdUI);
+    void OnUpdateImageResize(CCmdUI* pCmdUI);
     // The image reaches past both the left and the top edge of the page.
     void OnUpdateImageTrim(CCmdUI* pCmdUI);
     void OnUpdateImageUndo(CCmdUI* pCmdUI);
@@ -502,6 +527,17 @@ protected:
     // The main frame opens the document files of the drop and releases the handle; without a
     // main frame the handle is released here.
     virtual void MainFrameDropFiles(HDROP hDrop);
+    // The main frame's collection shelf takes the object block and owns it from then on;
+    // without a main frame the block is freed here.
+    virtual void MainFrameAddObjectToCollection(HGLOBAL hObData);
+    // The window the view's own dialogs belong to: the main frame, or null without one.
+    virtual CWnd* MainFrameWindow();
+    // A string value of the application's "Settings" section (empty when absent), and its
+    // writing.
+    virtual CString AppGetSettingsString(const char* lpszEntry);
+    virtual void AppWriteSettingsString(const char* lpszEntry, const char* lpszValue);
+    // Reports that the file chosen for a picture could not be read.
+    virtual void ShowPictureNotLoaded(const char* lpszPath);
     void OnDestroy();
     // Tells the user that an object ended outside the printable area.
     virtual void ShowOutsidePrintableArea();

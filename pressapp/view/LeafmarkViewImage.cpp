@@ -39,6 +39,16 @@ void CLeafmarkView::OnUpdateImageCommand(CCmdUI* pCmdUI)
     DEF_CATCH_VOID
 }
 
+void CLeafmarkView::OnUpdateImageResolution(CCmdUI* pCmdUI) { OnUpdateImageCommand(pCmdUI); }
+void CLeafmarkView::OnUpdateImageFlip(CCmdUI* pCmdUI) { OnUpdateImageCommand(pCmdUI); }
+void CLeafmarkView::OnUpdateImageReverse(CCmdUI* pCmdUI) { OnUpdateImageCommand(pCmdUI); }
+void CLeafmarkView::OnUpdateImageRotate(CCmdUI* pCmdUI) { OnUpdateImageCommand(pCmdUI); }
+void CLeafmarkView::OnUpdateImageRotateAnyAngle(CCmdUI* pCmdUI) { OnUpdateImageCommand(pCmdUI); }
+void CLeafmarkView::OnUpdateImageInvert(CCmdUI* pCmdUI) { OnUpdateImageCommand(pCmdUI); }
+void CLeafmarkView::OnUpdateImageBrightness(CCmdUI* pCmdUI) { OnUpdateImageCommand(pCmdUI); }
+void CLeafmarkView::OnUpdateImageContrast(CCmdUI* pCmdUI) { OnUpdateImageCommand(pCmdUI); }
+void CLeafmarkView::OnUpdateImageResize(CCmdUI* pCmdUI) { OnUpdateImageCommand(pCmdUI); }
+
 void CLeafmarkView::OnUpdateImageTrim(CCmdUI* pCmdUI)
 {
     DEF_TRY("CLeafmarkView::OnUpdateImageTrim")

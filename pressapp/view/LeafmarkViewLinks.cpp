@@ -162,3 +162,36 @@ LDialog* CLeafmarkView::AppGetImageDialog()
     CLeafmarkApp* app = GetLeafmarkApp();
     return app ? &app->GetImageDialog() : nullptr;
 }
+
+void CLeafmarkView::MainFrameAddObjectToCollection(HGLOBAL hObData)
+{
+    DEF_TRY("CLeafmarkView::MainFrameAddObjectToCollection")
+        if (!hObData)
+            return;
+        if (CMainFrame* frame = GetMainFrame())
+            frame->AddObjectToCollection(hObData);
+        else
+            ::GlobalFree(hObData);
+    DEF_CATCH_VOID
+}
+
+CWnd* CLeafmarkView::MainFrameWindow()
+{
+    return GetMainFrame();
+}
+
+CString CLeafmarkView::AppGetSettingsString(const char* lpszEntry)
+{
+    DEF_TRY("CLeafmarkView::AppGetSettingsString")
+        CWinApp* app = AfxGetApp();
+        return app ? app->GetProfileString("Settings", lpszEntry) : CString();
+    DEF_CATCH(CString())
+}
+
+void CLeafmarkView::AppWriteSettingsString(const char* lpszEntry, const char* lpszValue)
+{
+    DEF_TRY("CLeafmarkView::AppWriteSettingsString")
+        if (CWinApp* app = AfxGetApp())
+            app->WriteProfileString("Settings", lpszEntry, lpszValue);
+    DEF_CATCH_VOID
+}

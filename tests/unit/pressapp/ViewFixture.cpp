@@ -18,6 +18,9 @@ int TestView::s_outsideShown = 0;
 std::vector<std::string> TestView::s_forwardedFiles;
 std::function<HRESULT(IQpadSpellChecker**)> TestView::s_createSpeller;
 LDialog TestView::s_imageDialog;
+std::vector<HGLOBAL> TestView::s_collected;
+std::map<std::string, std::string> TestView::s_settings;
+std::vector<std::string> TestView::s_notLoaded;
 
 void TestView::MainFrameDropFiles(HDROP hDrop)
 {
@@ -59,6 +62,11 @@ void ViewTest::SetUp()
     TestView::s_outsideShown = 0;
     TestView::s_forwardedFiles.clear();
     TestView::s_createSpeller = nullptr;
+    for (HGLOBAL block : TestView::s_collected)
+        ::GlobalFree(block);
+    TestView::s_collected.clear();
+    TestView::s_settings.clear();
+    TestView::s_notLoaded.clear();
 }
 
 void ViewTest::TearDown()

@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ public:
     // Makes the spelling pass's server when set; the registered class otherwise.
     static std::function<HRESULT(IQpadSpellChecker**)> s_createSpeller;
     static LDialog s_imageDialog;      // the application's image dialog
+    static std::vector<HGLOBAL> s_collected;           // blocks handed to the collection shelf
+    static std::map<std::string, std::string> s_settings;  // the "Settings" strings
+    static std::vector<std::string> s_notLoaded;       // pictures reported as unreadable
+    // The view's message map, for the tests that read its entries.
+    static const AFX_MSGMAP* ViewMessageMap() { return CLeafmarkView::GetThisMessageMap(); }
 
     TestView() { m_pProgramMode = &s_mode; }
     void SetScreenResolution(CSize res) { m_ScreenResolution = res; }
@@ -84,6 +90,18 @@ protected:
         return s_createSpeller ? s_createSpeller(ppSpeller) : CLeafmarkView::CreateSpellChecker(ppSpeller);
     }
     LDialog* AppGetImageDialog() override { return &s_imageDialog; }
+    void MainFrameAddObjectToCollection(HGLOBAL hObData) override
+    {
+        if (hObData)
+            s_collected.push_back(hObData);
+    }
+    CWnd* MainFrameWindow() override { return nullptr; }
+    CString AppGetSettingsString(const char* lpszEntry) override { return s_settings[lpszEntry].c_str(); }
+    void AppWriteSettingsString(const char* lpszEntry, const char* lpszValue) override
+    {
+        s_settings[lpszEntry] = lpszValue;
+    }
+    void ShowPictureNotLoaded(const char* lpszPath) override { s_notLoaded.push_back(lpszPath); }
 };
 
 // The client area of a window as 32-bit pixels.
