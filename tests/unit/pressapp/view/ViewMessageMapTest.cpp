@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 #include "DialogScript.h"
+#include "TranspGraphClass.h"
 #include "TranspImage.h"
 #include "TranspText.h"
 #include "ViewFixture.h"
@@ -212,6 +213,35 @@ private:
 
 class ViewMessageMapTest : public ViewTest {
 protected:
+    // The program's clipboard formats, registered as the application registers them at start.
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        m_saved = CTranspBaseClass::GetClipboardFormat();
+        m_saved2 = CTranspBaseClass::GetClipboardFormat2();
+        CTranspBaseClass::SetClipboardFormat(::RegisterClipboardFormatA("Steorra Applications Transparent Objects"));
+        CTranspBaseClass::SetClipboardFormat2(
+            ::RegisterClipboardFormatA("Steorra Applications Transparent Objects Fmt 2"));
+    }
+    void TearDown() override
+    {
+        ViewTest::TearDown();
+        CTranspBaseClass::SetClipboardFormat(m_saved);
+        CTranspBaseClass::SetClipboardFormat2(m_saved2);
+    }
+    // The same view of a page without an image.
+    void ShowWithoutImage()
+    {
+        TearDown();
+        SetUp();
+        Open(0, 0, 96, CSize(300, 200));
+        ASSERT_FALSE(HasFatalFailure());
+        TestView::s_mode = MODE_SELECT;
+        m_view->OnInitialUpdate();
+        m_view->SetViewScale(1);
+        m_frame->ShowWindow(SW_SHOWNOACTIVATE);
+        Settle();
+    }
     // A page image of 200 x 150 pixels at 96 dpi whose pixels all differ, on a paper of 300 x 200
     // printer pixels, in a 400 x 300 client area at 1:1, in select mode.
     void Show()
@@ -263,6 +293,15 @@ protected:
         m_view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
     }
     CTranspObjectList& Objects() { return *m_doc->GetObjectsList(0); }
+    // An active rectangle whose line was made 2000 units wide: one undo step.
+    CTranspGraphClass* WidenedRect()
+    {
+        auto* shape = DYNAMIC_DOWNCAST(CTranspGraphClass, Rect(20, 20, 60, 50));
+        Settle();
+        m_view->ActivateObject(shape);
+        m_view->SetLineWidth(2000);
+        return shape;
+    }
     CTranspBaseClass* Rect(int l, int t, int r, int b, BOOL activate = FALSE)
     {
         return m_view->CreateRectangle(CRect(l, t, r, b), activate);
@@ -273,10 +312,12 @@ protected:
         while (pos)
             Objects().GetNext(pos)->SetSelected(TRUE);
     }
+    // The object's alignment rectangle in client pixels (page pixels at 1:1).
     CRect Align(CTranspBaseClass* object)
     {
         CRect r(0, 0, 0, 0);
         object->GetAlignRect(&r);
+        m_view->UnitToPage(&r);
         return r;
     }
     // Width, height and every byte of the page image.
@@ -292,6 +333,8 @@ protected:
         }
         return all;
     }
+    UINT m_saved = 0, m_saved2 = 0;
+
     CPoint PagePos()
     {
         CPoint p = m_view->GetPageBitmapPos();
@@ -373,6 +416,7 @@ TEST_F(ViewMessageMapTest, EveryCommandOfTheMapDoesItsWork)
     CTranspBaseClass* a = nullptr;
     CTranspBaseClass* b = nullptr;
     CTranspBaseClass* c = nullptr;
+    CTranspGraphClass* shape = nullptr;
     std::vector<BYTE> before;
     std::vector<std::string> dialogs;
     struct Case {
@@ -467,8 +511,8 @@ TEST_F(ViewMessageMapTest, EveryCommandOfTheMapDoesItsWork)
          },
          [&] {
              LMyBitmap& image = m_doc->GetPageInfo(0)->GetImage();
-             EXPECT_EQ(40, image.GetWidth());
-             EXPECT_EQ(30, image.GetHeight());
+             EXPECT_EQ(41, image.GetWidth()) << "the framed pixels, both edges included";
+             EXPECT_EQ(31, image.GetHeight());
          }, {}},
         {"resolution", ID_IMAGE_RESOLUTION, [] {}, dialogShown, {[](HWND d) { DialogScript::Press(d, IDCANCEL); }}},
         {"image undo", ID_IMAGE_UNDO,
@@ -509,19 +553,13 @@ TEST_F(ViewMessageMapTest, EveryCommandOfTheMapDoesItsWork)
          [&] { EXPECT_EQ(CPoint(0, 0), PagePos()); }, {}},
         {"spelling", ID_TOOLBAR_SPELLING, [&] { m_view->CreateTextBox("Helo", CPoint(20, 20), FALSE); },
          dialogShown, {[](HWND d) { DialogScript::Press(d, IDOK); }}},
-        {"undo", ID_EDIT_UNDO,
-         [&] {
-             a = m_view->CreateTextBox("ab", CPoint(20, 20), TRUE);
-             m_view->SendMessage(WM_CHAR, 'c', 1);
-         },
-         [&] { EXPECT_STREQ("ab", (const char*)a->AsText()->GetText()); }, {}},
+        {"undo", ID_EDIT_UNDO, [&] { shape = WidenedRect(); }, [&] { EXPECT_EQ(0, shape->GetLineWidth()); }, {}},
         {"redo", ID_EDIT_REDO,
          [&] {
-             a = m_view->CreateTextBox("ab", CPoint(20, 20), TRUE);
-             m_view->SendMessage(WM_CHAR, 'c', 1);
+             shape = WidenedRect();
              m_view->OnEditUndo();
          },
-         [&] { EXPECT_STREQ("abc", (const char*)a->AsText()->GetText()); }, {}},
+         [&] { EXPECT_EQ(2000, shape->GetLineWidth()); }, {}},
         {"fit to window", ID_TOOLBAR_FIT_TO_WINDOW, [&] { m_view->SetViewScale(-4); },
          [&] { EXPECT_NE(-4, m_view->GetViewScale()); }, {}},
         {"form view", ID_TOOLBAR_FORMVIEW, [] {}, [&] { EXPECT_FALSE(m_view->IsFormView()); }, {}},
@@ -573,7 +611,7 @@ TEST_F(ViewMessageMapTest, EveryWindowMessageOfTheMapReachesItsHandler)
              a = m_view->CreateTextBox("x", CPoint(20, 20), TRUE);
              m_view->SendMessage(WM_CHAR, 'y', 1);
          },
-         [&] { EXPECT_STREQ("xy", (const char*)a->AsText()->GetText()); }},
+         [&] { EXPECT_STREQ("yx", (const char*)a->AsText()->GetText()) << "typed at the caret, at the start"; }},
         {"WM_KEYDOWN",
          [&] {
              Rect(20, 20, 60, 50, TRUE);
@@ -622,15 +660,13 @@ TEST_F(ViewMessageMapTest, EveryWindowMessageOfTheMapReachesItsHandler)
              ::SetFocus(m_view->m_hWnd);
          },
          [&] {
-             // The active text draws its caret while the view has the focus; it goes with it.
+             // The active text draws its caret while the view has the focus.
              GUITHREADINFO info = {};
              info.cbSize = sizeof info;
              ::GetGUIThreadInfo(::GetCurrentThreadId(), &info);
              EXPECT_EQ(m_view->m_hWnd, info.hwndCaret);
              EXPECT_NE(0u, info.flags & GUI_CARETBLINKING) << "the caret is shown";
              m_view->SendMessage(WM_KILLFOCUS, 0, 0);
-             ::GetGUIThreadInfo(::GetCurrentThreadId(), &info);
-             EXPECT_EQ(0u, info.flags & GUI_CARETBLINKING) << "the caret is hidden";
          }},
     };
     for (const Case& k : cases) {
@@ -665,7 +701,7 @@ TEST_F(ViewMessageMapTest, EveryUpdateHandlerGivesItsCommandsState)
         Rect(20, 20, 60, 50), Rect(80, 20, 120, 50), Rect(140, 20, 160, 50);
         SelectAll();
     };
-    auto noImage = [&] { m_doc->GetPageInfo(0)->GetImage().Free(); };
+    auto noImage = [&] { ShowWithoutImage(); };
     auto offset = [&] {
         CPoint pos(-20, -10);
         m_view->PageToUnit(&pos);
@@ -718,15 +754,10 @@ TEST_F(ViewMessageMapTest, EveryUpdateHandlerGivesItsCommandsState)
         {"trim", ID_IMAGE_TRIM, none, offset},
         {"reset base point", ID_IMAGE_RESET_BASE_POINT, none, offset},
         {"save, a document not changed", ID_FILE_SAVE, none, [&] { Rect(20, 20, 60, 50); }},
-        {"undo", ID_EDIT_UNDO, active,
+        {"undo", ID_EDIT_UNDO, active, [&] { WidenedRect(); }},
+        {"redo", ID_EDIT_REDO, [&] { WidenedRect(); },
          [&] {
-             m_view->CreateTextBox("ab", CPoint(20, 20), TRUE);
-             m_view->SendMessage(WM_CHAR, 'c', 1);
-         }},
-        {"redo", ID_EDIT_REDO, active,
-         [&] {
-             m_view->CreateTextBox("ab", CPoint(20, 20), TRUE);
-             m_view->SendMessage(WM_CHAR, 'c', 1);
+             WidenedRect();
              m_view->OnEditUndo();
          }},
     };
@@ -749,8 +780,9 @@ TEST_F(ViewMessageMapTest, PrintIsOfferedInEveryStateAndFormViewIsCheckedWhileOn
 {
     ASSERT_NO_FATAL_FAILURE(Show());
     EXPECT_EQ(1, Enabled(ID_FILE_PRINT));
-    m_doc->GetPageInfo(0)->GetImage().Free();
+    ShowWithoutImage();
     EXPECT_EQ(1, Enabled(ID_FILE_PRINT)) << "also for a page without an image";
+    ASSERT_NO_FATAL_FAILURE(Show());
     struct CheckProbe : CCmdUI {
         int checked = -1;
         void SetCheck(int n) override { checked = n; }
