@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The view's own commands in the running program: a picture inserted from a file lands at the
 # window's corner and the next insert dialog opens in its folder, also in the next run; the
-# context menu opened by the right button adds the active picture to the collection shelf and
-# deletes it, with Delete greyed when nothing is active or selected; in zoom-in mode the right
-# button zooms out and shows no menu. An empty document shows its page at 1:1 from the client
+# context menu opened by the right button deletes the active picture and adds the next one to the
+# collection shelf, and its Delete does nothing while no object is active or selected; in zoom-in
+# mode the right button zooms out and shows no menu. An empty document shows its page at 1:1 from the client
 # corner. Checked from outside: the view's pixels, the registry and the shelf file written at
 # exit.
 # e2e-needs: pressapp pressapp_eng
@@ -88,7 +88,7 @@ start() {
   idle
 }
 
-# --- Insert Image: the red picture by its whole path, at the corner; the folder is kept ------
+# --- Insert Image: the red picture by its whole path, at the corner; the folder is kept --------
 start
 e2e_eventually 10 shows 20 15 '#FFFFFF' || e2e_fail "the new page is not white"
 insert_image "$PICS_WIN\\red.bmp"
@@ -97,33 +97,41 @@ e2e_assert_eq "$(colour now 45 15)" '#FFFFFF' "the picture is 40 pixels wide"
 e2e_assert_eq "$(e2e_reg_value "$E2E_PROGRAM_KEY\\Settings" GraphicInitialDir)" "$PICS_WIN\\" \
   "the picture's folder is kept, with its backslash"
 
-# The next dialog opens in that folder: the bare name is found there.
-insert_image "blue.bmp"
-e2e_eventually 10 shows 10 10 '#0000FF' || e2e_fail "the blue picture by its bare name did not come"
-e2e_assert_eq "$(colour now 35 25)" '#FF0000' "the red picture shows beside the smaller blue one"
-
-# --- The context menu: Add to Collection (mnemonic l), then Delete (d) of the active blue one ---
-right_click 10 10
+# --- The context menu: Delete (mnemonic d) takes the active red picture --------------------------
+right_click 20 15
 MENU=$(context_menu) || e2e_fail "no context menu for the right button"
-menu_key "$MENU" l
-right_click 10 10
-MENU=$(context_menu) || e2e_fail "no context menu the second time"
 menu_key "$MENU" d
-e2e_eventually 10 shows 10 10 '#FF0000' || e2e_fail "Delete in the context menu left the blue picture"
+e2e_eventually 10 shows 20 15 '#FFFFFF' || e2e_fail "Delete in the context menu left the red picture"
 
-# With nothing active or selected Delete is greyed: choosing it leaves the page alone. A click
-# beside the pictures deactivates the red one first.
-gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_GROUPBAR_SELECT" --wait >/dev/null
-idle
-gt mouse-press --hwnd "$VIEW" --x 200 --y 200 >/dev/null
-gt mouse-release --hwnd "$VIEW" --x 200 --y 200 >/dev/null
-idle
+# The next dialog opens in the pictures' folder: the bare name is found there.
+insert_image "blue.bmp"
+e2e_eventually 10 shows 15 10 '#0000FF' || e2e_fail "the blue picture by its bare name did not come"
+e2e_assert_eq "$(colour now 35 10)" '#FFFFFF' "the blue picture is 30 pixels wide"
+
+# Add to Collection (mnemonic l) of the active blue picture.
+right_click 15 10
+MENU=$(context_menu) || e2e_fail "no context menu the second time"
+menu_key "$MENU" l
+e2e_assert_eq "$(colour now 15 10)" '#0000FF' "the picture stays on the page"
+
+# With nothing active or selected Delete is greyed: choosing it leaves the page alone (the greying
+# itself is read in the unit test of the view, the menu's items cannot be read from another
+# process under Wine). A click beside the picture in select mode deactivates it first.
+deactivate() {
+  gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_GROUPBAR_SELECT" --wait >/dev/null
+  idle
+  gt mouse-press --hwnd "$VIEW" --x 200 --y 200 >/dev/null
+  gt mouse-release --hwnd "$VIEW" --x 200 --y 200 >/dev/null
+  idle
+}
+deactivate
 right_click 200 200
 MENU=$(context_menu) || e2e_fail "no context menu on the empty page"
 gt post-message --hwnd "$MENU" --msg $WM_CHAR --wparam "$(printf '%d' "'d")" >/dev/null
 idle
 gt find-window --hwnd "$MENU" >/dev/null 2>&1 && menu_key "$MENU" Escape
-e2e_eventually 10 shows 10 10 '#FF0000' || e2e_fail "a greyed Delete took the red picture"
+shot after
+e2e_assert_eq "$(colour after 15 10)" '#0000FF' "a greyed Delete leaves the picture"
 e2e_close_app_discarding
 
 # The shelf file written at exit holds the blue picture.
@@ -154,6 +162,7 @@ e2e_eventually 10 shows 10 10 '#0000FF' || e2e_fail "the bare name was not found
 
 # --- Zoom-in mode: the right button zooms out (the 30 x 20 picture shows 15 x 10) and opens no
 # menu -------------------------------------------------------------------------------------------
+deactivate
 gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_ZOOM_IN" --wait >/dev/null
 idle
 shot zoomed && e2e_assert_eq "$(count zoomed '#0000FF')" 600 "the blue picture shows 30 x 20 at 1:1"
