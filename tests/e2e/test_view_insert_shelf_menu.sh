@@ -36,18 +36,18 @@ count() {
 }
 # shows X Y COLOUR: a fresh shot has the colour at the point.
 shows() { shot now && [ "$(colour now "$1" "$2")" == "$3" ]; }
-# The next dialog of the program (not a message box); its window handle.
+# The program's next dialog; its window handle. (A message box in its place has no file-name
+# field, which fails the step that follows.)
 next_dialog() {
   local found
-  found=$(gt wait-window --class '#32770' --image pressapp.exe --visible --fail-on-msgbox --timeout 30000) ||
-    e2e_fail "no $1"
+  found=$(gt wait-window --class '#32770' --image pressapp.exe --visible --timeout 30000) || return 1
   e2e_field hwnd <<<"$found"
 }
 # Insert Image with NAME typed into the file dialog's name field.
 insert_image() {
   local hwnd edit
   gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_EDIT_INSERT_IMAGE" >/dev/null
-  hwnd=$(next_dialog "file dialog for Insert Image")
+  hwnd=$(next_dialog) || e2e_fail "no file dialog for Insert Image"
   edit=$(gt list-children --hwnd "$hwnd" | awk -F= '
     $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "visible" && $2 == 1 && c == "Edit" {print h; exit}')
   [ -n "$edit" ] || e2e_fail "the file dialog has no file-name field"
