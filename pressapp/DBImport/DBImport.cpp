@@ -221,6 +221,13 @@ CVariant CDBImport::GetVarFieldValue(int nIndex)
     DEF_CATCH(CVariant(-1))
 }
 
+BOOL CDBImport::ResultRowFits()
+{
+    DEF_TRY("CDBImport::ResultRowFits")
+        return IsResultSetOpen() && m_pResultSet->CurrentRowFits();
+    DEF_CATCH(FALSE)
+}
+
 CString CDBImport::GetStrFieldValue(int nIndex)
 {
     DEF_TRY("CDBImport::GetStrFieldValue")

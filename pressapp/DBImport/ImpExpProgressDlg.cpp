@@ -66,6 +66,10 @@ BOOL CImpExpProgressDlg::OnInitDialog()
             if (m_pThread) {
                 m_pThread->m_bAutoDelete = FALSE;
                 m_pThread->ResumeThread();
+            } else {
+                // No worker: the run ends before it began, and says so.
+                m_strError.LoadString(IDP_TRANSFER_FAILED);
+                RunEnded();
             }
         }
         m_nTimer = SetTimer(kTimer, kTimerPeriodMs, nullptr);

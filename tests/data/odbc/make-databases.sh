@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the SQLite databases of the database tests with sqlite3, from nothing each time:
 #   DIR/records.db  the data source of odbc.ini: one table of every column kind, tables whose names
-#                   need quoting, a table the quoting must leave alone, and export targets;
+#                   need quoting, a table the quoting must leave alone, export targets, an empty
+#                   table, a table with rows whose marks are no truth values, and 50,000 rows;
 #   DIR/bench.db    (with --bench) 10,000 rows of 8 text columns.
 # Usage: make-databases.sh DIR [--bench]
 set -euo pipefail
@@ -26,6 +27,16 @@ CREATE TABLE y (keep VARCHAR(10));
 INSERT INTO y VALUES ('still here');
 CREATE TABLE outbox (name VARCHAR(40), city VARCHAR(40), member BOOLEAN);
 CREATE TABLE "out]box" (name VARCHAR(40), member BOOLEAN);
+CREATE TABLE no_rows (name VARCHAR(40), member BOOLEAN);
+CREATE TABLE marks (name VARCHAR(40), member BOOLEAN);
+INSERT INTO marks VALUES ('one', 1);
+INSERT INTO marks VALUES ('two', 'maybe');
+INSERT INTO marks VALUES ('three', 0);
+INSERT INTO marks VALUES ('four', '1x');
+CREATE TABLE exported (name VARCHAR(40), member BOOLEAN);
+CREATE TABLE many (name VARCHAR(40));
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 49999)
+INSERT INTO many SELECT 'row ' || i FROM n;
 SQL
 if [ "${2:-}" = --bench ]; then
   rm -f "$dir/bench.db"
