@@ -93,14 +93,14 @@ BenchDoc* NewFormDoc(CFieldObjectInfoArray& list)
 }
 
 // The wizard as the user leaves it: the table "big" chosen, field i paired with column i, Finish.
-bool PrepareWizard(CDBImport& wizard, BenchDoc* doc, CFieldObjectInfoArray& list)
+bool PrepareWizard(CDBImport& wizard, BenchDoc* doc, CFieldObjectInfoArray& list, const char* table = "big")
 {
     doc->AddFieldsFromArrayToMaster(list, &wizard);
     if (!wizard.m_Database.Open(nullptr, FALSE, FALSE, g_connect.c_str()))
         return false;
-    wizard.m_strTableName = "big";
+    wizard.m_strTableName = table;
     CColumns columns(&wizard.m_Database);
-    columns.Open(nullptr, nullptr, "big", nullptr);
+    columns.Open(nullptr, nullptr, table, nullptr);
     for (; !columns.IsEOF(); columns.MoveNext()) {
         FIELDNAMEANDTYPE field;
         field.strName = columns.m_strColumnName;
@@ -128,16 +128,16 @@ struct ImportResult {
     double cancelMs = -1;
 };
 
-// One import into a fresh document; `cancelAfterMs` >= 0 presses Cancel that long after the
-// dialog appeared.
-ImportResult Import(double cancelAfterMs)
+// One import of `table` into a fresh document; `cancelAfterMs` >= 0 presses Cancel that long
+// after the dialog appeared.
+ImportResult Import(const char* table, double cancelAfterMs)
 {
     ImportResult result;
     CFieldObjectInfoArray list;
     BenchDoc* doc = NewFormDoc(list);
     {
         CDBImport wizard(nullptr);
-        if (!PrepareWizard(wizard, doc, list)) {
+        if (!PrepareWizard(wizard, doc, list, table)) {
             fprintf(stderr, "the table does not open\n");
             exit(1);
         }
@@ -186,10 +186,10 @@ ImportResult Import(double cancelAfterMs)
             fprintf(stderr, "run error: %s\n", e.c_str());
     }
     result.records = doc->GetRecordsCount();
-    CDynTable& table = doc->GetPageInfo(0)->m_DBTable;
-    for (int r = 1; r < table.GetRecordsCount(); ++r)
-        for (int f = 0; f < table.GetFieldsCount(); ++f)
-            result.textBytes += (size_t)table.GetFieldValue(r, f).GetString().GetLength();
+    CDynTable& records = doc->GetPageInfo(0)->m_DBTable;
+    for (int r = 1; r < records.GetRecordsCount(); ++r)
+        for (int f = 0; f < records.GetFieldsCount(); ++f)
+            result.textBytes += (size_t)records.GetFieldValue(r, f).GetString().GetLength();
 
     delete doc;
     return result;
@@ -257,26 +257,27 @@ int main(int argc, char** argv)
     double bare = 1e30, resultSet = 1e30;
     ImportResult best;
     best.ms = 1e30;
-    double longestGap = 0;
     for (int i = 0; i < runs; ++i) {
         bare = std::min(bare, BareRead());
         resultSet = std::min(resultSet, ResultSetRead());
-        ImportResult r = Import(-1);
-        longestGap = std::max(longestGap, r.longestGap);
+        ImportResult r = Import("big", -1);
         if (r.ms < best.ms)
             best = r;
     }
-    // Cancel half-way through a run of the same length, so that the worker is busy.
-    ImportResult cancelled = Import(best.ms / 2);
-    longestGap = std::max(longestGap, cancelled.longestGap);
+    // The dialog is watched on the 16 times longer table: the 10,000 rows are in before its
+    // first update. Then Cancel half-way through such a run, while the worker is busy.
+    ImportResult watched = Import("longer", -1);
+    ImportResult cancelled = Import("longer", watched.ms / 2);
 
     printf("records imported: %d (of 8 columns), text %.2f MB\n", best.records - 1, best.textBytes / 1048576.0);
     printf("import %.1f ms; bare ODBC reading %.1f ms; wizard result set alone %.1f ms\n", best.ms, bare, resultSet);
     printf("import_ms=%.1f\n", best.ms);
     printf("peak above before: %.2f MB, %.2fx the text\n", (best.peak - best.before) / 1048576.0,
            best.textBytes ? (double)(best.peak - best.before) / (double)best.textBytes : 0.0);
-    printf("status updates seen: %d, longest gap between two: %.0f ms\n", best.updates, longestGap);
-    printf("cancel to end: %.0f ms (%d records kept)\n", cancelled.cancelMs, cancelled.records - 1);
+    printf("%d records in %.0f ms: %d status updates seen, longest gap between two %.0f ms\n", watched.records - 1,
+           watched.ms, watched.updates, watched.longestGap);
+    printf("cancel to end: %.0f ms (%d of %d records kept)\n", cancelled.cancelMs, cancelled.records - 1,
+           watched.records - 1);
     ::FreeLibrary(resources);
     return 0;
 }

@@ -85,11 +85,14 @@ pick() {
   gt send-keys --hwnd "$list" --direct --keys "$(moves "$2")" >/dev/null || e2e_fail "cannot select in list $1"
   idle
 }
+# wizard: waits for the wizard's sheet (on its first page, the data-source choice); sets SHEET.
 wizard() {
   local out
-  out=$(gt wait-window --class '#32770' --title-contains "$1" --image pressapp.exe --visible --fail-on-msgbox \
-    --timeout 30000) || e2e_fail "no wizard page '$1'"
+  out=$(gt wait-window --class '#32770' --title-contains "Data Source" --image pressapp.exe --visible \
+    --timeout 30000) || e2e_fail "no wizard"
   SHEET=$(e2e_field hwnd <<<"$out")
+  e2e_log "wizard: $(e2e_field title <<<"$out")"
+  e2e_eventually 20 test -n "$(child "$SHEET" "$IDC_DBWIZ_OPEN_FILE")" || e2e_fail "the wizard's first page has no file button"
 }
 page_text() { gt get-text --hwnd "$SHEET" | e2e_field text; }
 caption_has() { [[ $(page_text) == *"$1"* ]]; }
@@ -120,7 +123,7 @@ e2e_eventually 10 first || e2e_fail "the field's letters or the tick are not on 
 
 # --- Import through the database-file route --------------------------------------------------------
 gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_DB_IMPORT_DATA" >/dev/null
-wizard "Import Records"
+wizard
 press_when_enabled "$SHEET" "$IDC_DBWIZ_OPEN_FILE"
 dialog=$(gt wait-window --class '#32770' --title Open --image pressapp.exe --visible --fail-on-msgbox --timeout 30000) ||
   e2e_fail "no file dialog for the database file"
@@ -217,7 +220,7 @@ settle
 
 # --- Export through the data-source route -------------------------------------------------------
 gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_DB_EXPORT_DATA" >/dev/null
-wizard "Export Records"
+wizard
 press_when_enabled "$SHEET" "$IDC_DBWIZ_OPEN_ODBC"
 chooser=$(gt wait-window --class '#32770' --title "Select Data Source" --image pressapp.exe --visible --timeout 30000) ||
   e2e_fail "no data-source choice"

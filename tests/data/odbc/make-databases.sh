@@ -3,7 +3,8 @@
 #   DIR/records.db  the data source of odbc.ini: one table of every column kind, tables whose names
 #                   need quoting, a table the quoting must leave alone, export targets, an empty
 #                   table, a table with rows whose marks are no truth values, and 50,000 rows;
-#   DIR/bench.db    (with --bench) 10,000 rows of 8 text columns.
+#   DIR/bench.db    (with --bench) 10,000 rows of 8 text columns (big), and the same 16 times over
+#                   (longer) for runs that last long enough to watch.
 # Usage: make-databases.sh DIR [--bench]
 set -euo pipefail
 dir=${1:?usage: make-databases.sh DIR [--bench]}
@@ -46,5 +47,10 @@ CREATE TABLE big (c1 VARCHAR(40), c2 VARCHAR(40), c3 VARCHAR(40), c4 VARCHAR(40)
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)
 INSERT INTO big SELECT 'first ' || i, 'second ' || i, 'third ' || i, 'fourth ' || i, 'fifth ' || i,
                        'sixth ' || i, 'seventh ' || i, 'eighth ' || i FROM n;
+CREATE TABLE longer AS SELECT * FROM big;
+INSERT INTO longer SELECT * FROM big;
+INSERT INTO longer SELECT * FROM longer;
+INSERT INTO longer SELECT * FROM longer;
+INSERT INTO longer SELECT * FROM longer;
 SQL
 fi
