@@ -9,6 +9,8 @@
 # the 4 records into its table, checked with sqlite3 from outside.
 # e2e-needs: pressapp pressapp_eng
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# Two wizards step by step take longer than the program's usual bound on a loaded machine.
+E2E_APP_TIMEOUT=${E2E_APP_TIMEOUT:-560}
 
 e2e_ids ID_STYLEBAR_TEXT_FIELDS_MODE ID_DRAWINGTOOLS_CHECKMARK ID_GROUPBAR_SELECT ID_VIEW_DB_BAR ID_DB_RECORD_NUMBER \
   ID_DB_IMPORT_DATA ID_DB_EXPORT_DATA ID_DB_MOVE_FIRST ID_DB_MOVE_LAST ID_DB_MOVE_PREV \
@@ -60,6 +62,7 @@ child() {
     $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" {i=$2}
     $1 == "visible" && $2 == 1 && i == id && (cls == "" || c == cls) {print h; exit}'
 }
+has_child() { test -n "$(child "$@")"; }
 # enabled WINDOW ID: the control is there, visible and enabled.
 enabled() {
   gt list-children --hwnd "$1" | awk -F= -v id="$2" '
@@ -92,7 +95,7 @@ wizard() {
     --timeout 30000) || e2e_fail "no wizard"
   SHEET=$(e2e_field hwnd <<<"$out")
   e2e_log "wizard: $(e2e_field title <<<"$out")"
-  e2e_eventually 20 test -n "$(child "$SHEET" "$IDC_DBWIZ_OPEN_FILE")" || e2e_fail "the wizard's first page has no file button"
+  e2e_eventually 20 has_child "$SHEET" "$IDC_DBWIZ_OPEN_FILE" || e2e_fail "the wizard's first page has no file button"
 }
 page_text() { gt get-text --hwnd "$SHEET" | e2e_field text; }
 caption_has() { [[ $(page_text) == *"$1"* ]]; }
@@ -138,7 +141,7 @@ e2e_eventually 20 name_shown || e2e_fail "the wizard does not show the opened da
 press_when_enabled "$SHEET" "$NEXT_BUTTON"
 press_when_enabled "$SHEET" "$NEXT_BUTTON"
 # The table page lists the file's one table; choosing it lists its columns.
-e2e_eventually 20 test -n "$(child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32)" || e2e_fail "no table list"
+e2e_eventually 20 has_child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32 || e2e_fail "no table list"
 pick "$IDC_DBWIZ_TABLES" 0
 e2e_eventually 20 enabled "$SHEET" "$IDC_DBWIZ_VIEW_TABLE" || e2e_fail "choosing the table does not enable its preview"
 
@@ -160,7 +163,7 @@ gt wait-gone --hwnd "$PREVIEW" --timeout 20000 >/dev/null || e2e_fail "the previ
 
 press_when_enabled "$SHEET" "$NEXT_BUTTON"
 press_when_enabled "$SHEET" "$NEXT_BUTTON"
-e2e_eventually 20 test -n "$(child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32)" || e2e_fail "no pairing page"
+e2e_eventually 20 has_child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32 || e2e_fail "no pairing page"
 # Document fields: Text0 (String), CheckMark0 (Boolean); columns: name, city, member, visits.
 # The mark and the text column differ in type: refused with a message.
 pick "$IDC_DBWIZ_DOC_FIELDS" 1
@@ -235,11 +238,11 @@ name_is_outbox() { [[ $(gt get-text --hwnd "$(child "$SHEET" "$IDC_DBWIZ_DB_NAME
 e2e_eventually 20 name_is_outbox || e2e_fail "the wizard does not show the data source's database"
 press_when_enabled "$SHEET" "$NEXT_BUTTON"
 press_when_enabled "$SHEET" "$NEXT_BUTTON"
-e2e_eventually 20 test -n "$(child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32)" || e2e_fail "no table list"
+e2e_eventually 20 has_child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32 || e2e_fail "no table list"
 pick "$IDC_DBWIZ_TABLES" 0
 press_when_enabled "$SHEET" "$NEXT_BUTTON"
 press_when_enabled "$SHEET" "$NEXT_BUTTON"
-e2e_eventually 20 test -n "$(child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32)" || e2e_fail "no pairing page"
+e2e_eventually 20 has_child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32 || e2e_fail "no pairing page"
 pick "$IDC_DBWIZ_DOC_FIELDS" 0
 pick "$IDC_DBWIZ_TABLE_COLUMNS" 0
 press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
