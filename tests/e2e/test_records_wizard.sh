@@ -86,7 +86,6 @@ pick() {
   list=$(child "$SHEET" "$1" SysListView32)
   [ -n "$list" ] || e2e_fail "no list $1 on the wizard page"
   gt send-keys --hwnd "$list" --direct --keys "$(moves "$2")" >/dev/null || e2e_fail "cannot select in list $1"
-  idle
 }
 # wizard: waits for the wizard's sheet (on its first page, the data-source choice); sets SHEET.
 wizard() {
