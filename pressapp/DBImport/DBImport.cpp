@@ -177,7 +177,9 @@ BOOL CDBImport::CreateResultRecordset()
                 return FALSE;
             m_pResultSet->AddField(m_TableColumns[column].strName, m_TableColumns[column].nType);
         }
-        return m_pResultSet->Open(CRecordset::snapshot, CRecordset::none);
+        // The import reads each row once, front to back: a forward-only record set keeps only
+        // the current row, where a snapshot would keep a copy of every row beside the document's.
+        return m_pResultSet->Open(m_bImport ? CRecordset::forwardOnly : CRecordset::snapshot, CRecordset::none);
     DEF_CATCH(FALSE)
 }
 
@@ -219,6 +221,13 @@ CVariant CDBImport::GetVarFieldValue(int nIndex)
             return CVariant(-1);
         return value;
     DEF_CATCH(CVariant(-1))
+}
+
+BOOL CDBImport::ResultRowFits()
+{
+    DEF_TRY("CDBImport::ResultRowFits")
+        return IsResultSetOpen() && m_pResultSet->CurrentRowFits();
+    DEF_CATCH(FALSE)
 }
 
 CString CDBImport::GetStrFieldValue(int nIndex)

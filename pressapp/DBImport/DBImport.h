@@ -67,6 +67,9 @@ public:
     // As GetVarFieldValue, telling a failed read apart: FALSE (value untouched) when the column
     // could not be read.
     BOOL ReadFieldValue(int nIndex, CVariant& value);
+    // TRUE when the result set's current row holds values its columns' types take whole
+    // (CSQLRecordset::CurrentRowFits); FALSE without one.
+    BOOL ResultRowFits();
     CString GetStrFieldValue(int nIndex);
     void GetListFieldValues(CStringList& list);
     BOOL SetFieldValue(int nIndex, const CVariant& value);

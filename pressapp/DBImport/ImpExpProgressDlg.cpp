@@ -22,12 +22,22 @@ CImpExpProgressDlg::~CImpExpProgressDlg()
     DEF_TRY("CImpExpProgressDlg::~CImpExpProgressDlg")
         if (m_pThread) {
             m_bStop = 1;
-            DWORD code = STILL_ACTIVE;
-            while (::GetExitCodeThread(m_pThread->m_hThread, &code) && code == STILL_ACTIVE)
-                ::Sleep(20);
-            delete m_pThread;
-            m_pThread = nullptr;
+            WaitForWorker();
         }
+    DEF_CATCH_VOID
+}
+
+void CImpExpProgressDlg::WaitForWorker()
+{
+    DEF_TRY("CImpExpProgressDlg::WaitForWorker")
+        if (!m_pThread)
+            return;
+        // The exit code is read at least every 20 ms; the wait ends as soon as the worker has.
+        DWORD code = STILL_ACTIVE;
+        while (::GetExitCodeThread(m_pThread->m_hThread, &code) && code == STILL_ACTIVE)
+            ::WaitForSingleObject(m_pThread->m_hThread, 20);
+        delete m_pThread;
+        m_pThread = nullptr;
     DEF_CATCH_VOID
 }
 
@@ -66,6 +76,10 @@ BOOL CImpExpProgressDlg::OnInitDialog()
             if (m_pThread) {
                 m_pThread->m_bAutoDelete = FALSE;
                 m_pThread->ResumeThread();
+            } else {
+                // No worker: the run ends before it began, and says so.
+                m_strError.LoadString(IDP_TRANSFER_FAILED);
+                RunEnded();
             }
         }
         m_nTimer = SetTimer(kTimer, kTimerPeriodMs, nullptr);
@@ -94,11 +108,7 @@ void CImpExpProgressDlg::OnCancel()
     DEF_TRY("CImpExpProgressDlg::OnCancel")
         if (m_pThread) {
             m_bStop = 1;
-            DWORD code = STILL_ACTIVE;
-            while (::GetExitCodeThread(m_pThread->m_hThread, &code) && code == STILL_ACTIVE)
-                ::Sleep(20);
-            delete m_pThread;
-            m_pThread = nullptr;
+            WaitForWorker();
         }
         CDialog::OnCancel();
     DEF_CATCH_VOID

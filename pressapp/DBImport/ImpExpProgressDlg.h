@@ -42,6 +42,8 @@ protected:
     void OnTimer(UINT_PTR nIDEvent);
     void OnDestroy();
     LRESULT OnRunEnded(WPARAM wParam, LPARAM lParam);
+    // Blocks until the worker has left its procedure, then deletes its thread object.
+    void WaitForWorker();
 
     CCriticalSection m_lock;
     UINT_PTR m_nTimer = 0;

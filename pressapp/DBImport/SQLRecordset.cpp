@@ -1,7 +1,60 @@
 #include "SQLRecordset.h"
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include "UtilFn.h"
 
 IMPLEMENT_DYNAMIC(CSQLRecordset, CRecordset)
+
+namespace {
+const int kMaxText = 65535;
+const int kMaxBinary = 5242879;
+
+// The text of a cell without the blanks around it.
+std::string Trimmed(const std::string& text)
+{
+    size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+bool WholeInteger(const std::string& text, long long low, long long high)
+{
+    std::string t = Trimmed(text);
+    if (t.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long long value = strtoll(t.c_str(), &end, 10);
+    return errno == 0 && end && *end == 0 && value >= low && value <= high;
+}
+
+bool WholeNumber(const std::string& text)
+{
+    std::string t = Trimmed(text);
+    if (t.empty())
+        return false;
+    char* end = nullptr;
+    strtod(t.c_str(), &end);
+    return end && *end == 0;
+}
+
+bool TruthValue(const std::string& text)
+{
+    std::string t = Trimmed(text);
+    return WholeInteger(t, LLONG_MIN, LLONG_MAX) || _stricmp(t.c_str(), "true") == 0 || _stricmp(t.c_str(), "false") == 0;
+}
+
+bool DateValue(const std::string& text)
+{
+    int y, mo, d, h, mi, s;
+    return sscanf(text.c_str(), "%d-%d-%d", &y, &mo, &d) == 3 || sscanf(text.c_str(), "%d:%d:%d", &h, &mi, &s) == 3;
+}
+}
 
 CSQLRecordset::CSQLRecordset(CDatabase* pDatabase) : CRecordset(pDatabase)
 {
@@ -75,7 +128,7 @@ void CSQLRecordset::DoFieldExchange(CFieldExchange* pFX)
                 RFX_Int(pFX, name, item.value.GetIntRef());
                 break;
             case VALUE_STRING:
-                RFX_Text(pFX, name, item.value.GetStringRef(), 65535, SQL_VARCHAR, 0);
+                RFX_Text(pFX, name, item.value.GetStringRef(), kMaxText, SQL_VARCHAR, 0);
                 break;
             case VALUE_DATETIME: {
                 SYSTEMTIME& date = item.value.GetDateRef();
@@ -97,7 +150,7 @@ void CSQLRecordset::DoFieldExchange(CFieldExchange* pFX)
                 break;
             }
             case VALUE_BINARY:
-                RFX_Binary(pFX, name, item.value.GetBinaryRef(), 5242879);
+                RFX_Binary(pFX, name, item.value.GetBinaryRef(), kMaxBinary);
                 break;
             default:
                 // Char and unknown kinds are not exchanged; a Load still passes their column.
@@ -129,4 +182,51 @@ CVariant CSQLRecordset::GetFieldItemValue(int nIndex) const
             return CVariant();
         return m_FieldItems[nIndex].value;
     DEF_CATCH(CVariant())
+}
+
+BOOL CSQLRecordset::CurrentRowFits() const
+{
+    DEF_TRY("CSQLRecordset::CurrentRowFits")
+        if (!IsOpen() || IsEOF() || IsBOF())
+            return FALSE;
+        for (INT_PTR i = 0; i < m_FieldItems.GetSize(); ++i) {
+            const CDBCell* cell = GetCell((int)i);
+            if (!cell)
+                return FALSE;
+            if (cell->bNull)
+                continue;
+            const std::string& text = cell->data;
+            bool fits = true;
+            switch (m_FieldItems[i].nType) {
+            case VALUE_BOOLEAN:
+                fits = TruthValue(text);
+                break;
+            case VALUE_BYTE:
+                fits = WholeInteger(text, 0, 255);
+                break;
+            case VALUE_LONG:
+            case VALUE_INTEGER:
+                fits = WholeInteger(text, INT_MIN, INT_MAX);
+                break;
+            case VALUE_FLOAT:
+            case VALUE_DOUBLE:
+                fits = WholeNumber(text);
+                break;
+            case VALUE_STRING:
+                fits = text.size() <= (size_t)kMaxText;
+                break;
+            case VALUE_DATETIME:
+                fits = DateValue(text);
+                break;
+            case VALUE_BINARY:
+                fits = text.size() <= (size_t)kMaxBinary;
+                break;
+            default:
+                break;
+            }
+            if (!fits)
+                return FALSE;
+        }
+        return TRUE;
+    DEF_CATCH(FALSE)
 }

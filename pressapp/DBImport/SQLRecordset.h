@@ -31,6 +31,11 @@ public:
     // A copy of column nIndex's value; NULL for an index outside the columns.
     CVariant GetFieldItemValue(int nIndex) const;
     int GetFieldItemCount() const { return (int)m_FieldItems.GetSize(); }
+    // TRUE when every column of the current row holds what its declared type can take whole:
+    // NULL, a number in range for the numeric types (a truth value for Boolean columns), a
+    // date for Date/Time columns, and no more than the exchange keeps for texts and bytes.
+    // FALSE without a current row.
+    BOOL CurrentRowFits() const;
 
 protected:
     CArray<SQLRECFIELDITEM, const SQLRECFIELDITEM&> m_FieldItems;

@@ -18,6 +18,9 @@
 #include "PageImagePin.h"
 #include "PageImageReservation.h"
 
+class CDBImport;
+class CImpExpProgressDlg;
+
 // The document-properties block, 2720 bytes, stored whole in the native file. Texts are
 // NUL-terminated single-byte strings in fixed fields; passwords are in the scrambled field
 // form the document properties pages write.
@@ -302,6 +305,19 @@ public:
     // the records), shows it and refreshes: the one way the record commands move.
     void MoveToRecord(int nRecord);
 
+    // --- Import and export of records (LeafmarkDocImpExp.cpp) ------------------------------
+    // Gives the wizard one document field per entry, in order: the object's name, String for
+    // text boxes and text fields, Boolean for check marks.
+    void AddFieldsFromArrayToMaster(CFieldObjectInfoArray& list, CDBImport* pWizard);
+    // The worker procedures of the run; the parameter is the progress dialog, whose
+    // IMPEXPTHREADPARAM names the document, the wizard and the document fields. Import appends
+    // one record per row of the wizard's result set that fits the paired fields and refuses
+    // (counts) the others; export adds one row per record. Whatever happens, the run ends by
+    // setting the dialog's stop flag and telling it to close; a failure leaves its text in
+    // the dialog's error text. Both return 0.
+    static UINT Import(LPVOID pParam);
+    static UINT Export(LPVOID pParam);
+
     // --- Title, path and notifications ----------------------------------------------------
     // The shown title is the title, followed by " - " and the image file's name when the
     // pages come from an image file.
@@ -540,6 +556,20 @@ protected:
     void OnUpdateDBDeleteRecord(CCmdUI* pCmdUI);
     void OnDBDeleteAllRecords();
     void OnUpdateDBDeleteAllRecords(CCmdUI* pCmdUI);
+    // Import and export: the wizard, then the run behind the progress dialog.
+    void OnDBImportData();
+    void OnDBExportData();
+    void TransferRecords(BOOL bImport);
+    // The run over a finished wizard: the progress dialog with the worker, then the run's
+    // error text when there is one; after an import the current record is shown again and,
+    // when records were added, the document refreshed and marked modified.
+    void RunImpExp(CDBImport& wizard, CFieldObjectInfoArray& list, BOOL bImport);
+    // The wizard, modally; its result (ID_WIZFINISH for Finish).
+    virtual INT_PTR RunDBWizard(CDBImport& wizard);
+    // The progress dialog, modally.
+    virtual INT_PTR RunImpExpProgress(CImpExpProgressDlg& dialog);
+    // An error box on the main window with caption 61577.
+    virtual void MainFrameErrorBox(const CString& text);
     // After a record command: the views repaint, the main frame shows the current record and
     // the document is modified.
     void RefreshAfterRecordChange();

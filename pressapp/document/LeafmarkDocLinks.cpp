@@ -1,7 +1,9 @@
 // CLeafmarkDoc: what the document reads from the application object and tells the main
 // frame and its views, and the dialogs it shows.
 #include "LeafmarkDoc.h"
+#include "DBImport.h"
 #include "DocGenPropPage.h"
+#include "ImpExpProgressDlg.h"
 #include "DocSecurPropPage.h"
 #include "JPEGOptions.h"
 #include "LMyBitmap.h"
@@ -57,6 +59,32 @@ int CLeafmarkDoc::MainFrameMessageBox(UINT nText, UINT nCaption, UINT nType)
         CMainFrame* frame = GetMainFrame();
         HWND owner = frame && frame->GetSafeHwnd() ? frame->GetSafeHwnd() : ::GetActiveWindow();
         return ::MessageBoxA(owner, text, caption, nType);
+    DEF_CATCH(IDCANCEL)
+}
+
+void CLeafmarkDoc::MainFrameErrorBox(const CString& text)
+{
+    DEF_TRY("CLeafmarkDoc::MainFrameErrorBox")
+        CString caption;
+        if (!caption.LoadString(IDS_DATABASE_ERROR))
+            caption = AfxGetAppName();
+        CMainFrame* frame = GetMainFrame();
+        HWND owner = frame && frame->GetSafeHwnd() ? frame->GetSafeHwnd() : ::GetActiveWindow();
+        ::MessageBoxA(owner, text, caption, MB_OK | MB_ICONERROR);
+    DEF_CATCH_VOID
+}
+
+INT_PTR CLeafmarkDoc::RunDBWizard(CDBImport& wizard)
+{
+    DEF_TRY("CLeafmarkDoc::RunDBWizard")
+        return wizard.DoModal();
+    DEF_CATCH(IDCANCEL)
+}
+
+INT_PTR CLeafmarkDoc::RunImpExpProgress(CImpExpProgressDlg& dialog)
+{
+    DEF_TRY("CLeafmarkDoc::RunImpExpProgress")
+        return dialog.DoModal();
     DEF_CATCH(IDCANCEL)
 }
 

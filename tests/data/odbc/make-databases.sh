@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the SQLite databases of the database tests with sqlite3, from nothing each time:
 #   DIR/records.db  the data source of odbc.ini: one table of every column kind, tables whose names
-#                   need quoting, a table the quoting must leave alone, and export targets;
-#   DIR/bench.db    (with --bench) 10,000 rows of 8 text columns.
+#                   need quoting, a table the quoting must leave alone, export targets, an empty
+#                   table, a table with rows whose marks are no truth values, and 50,000 rows;
+#   DIR/bench.db    (with --bench) 10,000 rows of 8 text columns (big), and the same 16 times over
+#                   (longer) for runs that last long enough to watch.
 # Usage: make-databases.sh DIR [--bench]
 set -euo pipefail
 dir=${1:?usage: make-databases.sh DIR [--bench]}
@@ -26,6 +28,16 @@ CREATE TABLE y (keep VARCHAR(10));
 INSERT INTO y VALUES ('still here');
 CREATE TABLE outbox (name VARCHAR(40), city VARCHAR(40), member BOOLEAN);
 CREATE TABLE "out]box" (name VARCHAR(40), member BOOLEAN);
+CREATE TABLE no_rows (name VARCHAR(40), member BOOLEAN);
+CREATE TABLE marks (name VARCHAR(40), member BOOLEAN);
+INSERT INTO marks VALUES ('one', 1);
+INSERT INTO marks VALUES ('two', 'maybe');
+INSERT INTO marks VALUES ('three', 0);
+INSERT INTO marks VALUES ('four', '1x');
+CREATE TABLE exported (name VARCHAR(40), member BOOLEAN);
+CREATE TABLE many (name VARCHAR(40));
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 49999)
+INSERT INTO many SELECT 'row ' || i FROM n;
 SQL
 if [ "${2:-}" = --bench ]; then
   rm -f "$dir/bench.db"
@@ -35,5 +47,10 @@ CREATE TABLE big (c1 VARCHAR(40), c2 VARCHAR(40), c3 VARCHAR(40), c4 VARCHAR(40)
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)
 INSERT INTO big SELECT 'first ' || i, 'second ' || i, 'third ' || i, 'fourth ' || i, 'fifth ' || i,
                        'sixth ' || i, 'seventh ' || i, 'eighth ' || i FROM n;
+CREATE TABLE longer AS SELECT * FROM big;
+INSERT INTO longer SELECT * FROM big;
+INSERT INTO longer SELECT * FROM longer;
+INSERT INTO longer SELECT * FROM longer;
+INSERT INTO longer SELECT * FROM longer;
 SQL
 fi
