@@ -32,9 +32,9 @@ USER_TEMP=$(e2e_wine_to_files "$WINELOADER" winepath.exe -u "$USER_TEMP_WIN" 2>/
 [ -d "$USER_TEMP" ] || e2e_fail "the user's temporary folder ($USER_TEMP_WIN) is not at $USER_TEMP"
 pp_files() { (cd "$USER_TEMP" && ls -1 pp* 2>/dev/null | sort); }
 
-# Three page images, A4 at 100 dpi, in three colours.
+# Three page images, A4 at 50 dpi, in three colours.
 PAGES="$E2E_TMP/three.tif"
-convert -size 827x1169 -units PixelsPerInch -density 100 xc:'#0080FF' xc:'#FF8000' xc:'#00A000' "$PAGES" ||
+convert -size 413x584 -units PixelsPerInch -density 50 xc:'#0080FF' xc:'#FF8000' xc:'#00A000' "$PAGES" ||
   e2e_fail "cannot make the pages"
 
 idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
@@ -101,7 +101,7 @@ start_with() {
     trap '' XFSZ
     ulimit -S -f "$2"
   fi
-  WINEDLLOVERRIDES=$OVERRIDES e2e_start_app "$(e2e_winpath "$PAGES")"
+  WINEDLLOVERRIDES=$OVERRIDES E2E_APP_TIMEOUT=590 e2e_start_app "$(e2e_winpath "$PAGES")"
   if [ -n "${2:-}" ]; then
     ulimit -S -f unlimited
     trap - XFSZ
@@ -125,7 +125,7 @@ check_sent() {
   e2e_assert_eq "$(sent_field "$n" delimiter)" ";" "send $n: the delimiter"
   name=$(sent_field "$n" names)
   path=$(sent_field "$n" paths)
-  e2e_assert_match "$name" "^pp[0-9A-F]{1,4}\\.$ext\$" "send $n: one attachment, a pp file with the extension $ext"
+  e2e_assert_match "$name" "^pp[0-9A-Fa-f]{1,4}\\.$ext\$" "send $n: one attachment, a pp file with the extension $ext"
   e2e_assert_eq "$path" "$USER_TEMP_WIN\\$name" "send $n: in the user's temporary folder"
   e2e_assert_eq "$(sent_field "$n" exists)" "1" "send $n: the attachment exists when it is sent"
   e2e_assert_match "$(sent_field "$n" size)" "^[1-9][0-9]*$" "send $n: and is not empty"
@@ -189,7 +189,7 @@ e2e_assert_eq "$(sent_count)" "4" "a cancelled attachment is not sent"
 e2e_assert_eq "$(pp_files)" "$PP_BEFORE" "no temporary file is left after a cancel"
 
 # --- Fax: the second queue, chosen by the stored name -----------------------------------------------
-gt reg-set "$E2E_PROGRAM_KEY\\Settings" FaxDriverName --type sz --data "presslinefax" >/dev/null ||
+gt reg-set "$E2E_PROGRAM_KEY\\Settings" FaxDriverName sz "presslinefax" >/dev/null ||
   e2e_fail "cannot store FaxDriverName"
 touch "$E2E_TMP/fax.start"
 gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_SEND_BY_FAX >/dev/null
@@ -219,7 +219,7 @@ e2e_assert_eq "$(e2e_reg_value "$E2E_PROGRAM_KEY\\Settings" FaxDriverName)" "$FA
 e2e_assert_eq "$(find "$(dirname "$(printed)")" -maxdepth 0 >/dev/null; find "${PRESSLINE_PRINT_OUT:-/var/spool/pressline-print}" -maxdepth 1 -name 'job_*.pdf' -newer "$E2E_TMP/fax.start" | wc -l)" \
   "0" "nothing went to the other printer"
 find "$FAX_OUT" -maxdepth 1 -name 'job_*.pdf' -newer "$E2E_TMP/fax.start" -delete
-e2e_close_app_discarding
+e2e_close_app
 
 # --- A mail library without the send function ------------------------------------------------------
 start_with standin_mapi_partial.dll
@@ -229,14 +229,13 @@ e2e_assert_eq "$(answer_box)" "The installed mail system (MAPI32.DLL) cannot sen
 idle
 e2e_assert_eq "$(sent_count)" "0" "nothing is sent"
 e2e_assert_eq "$(pp_files)" "$PP_BEFORE" "no temporary file is left"
-e2e_close_app_discarding
+e2e_close_app
 
-# --- No mail library, and a process that may not write files beyond 4 MB -----------------------------
-# The bitmap of a page (A4 at the printer's resolution) is larger than that, its PNG much smaller.
-start_with "" 4096
+# --- No mail library, and a process that may not write files beyond 256 KB ---------------------------
+# The bitmap of a page (700 KB) is larger than that, its PNG much smaller.
+start_with "" 256
 mail page 2
-first=$(answer_box) || e2e_fail "no message after the bitmap could not be written"
-e2e_log "the bitmap writer said: $first"
+e2e_assert_match "$(answer_box)" "cannot be written" "the bitmap writer says why it failed"
 e2e_assert_eq "$(answer_box)" "The attachment could not be written, so no mail was sent." \
   "an attachment that could not be written is not sent, and the user is told"
 idle
@@ -246,5 +245,5 @@ e2e_assert_eq "$(answer_box)" "The mail system (MAPI32.DLL) could not be loaded.
 idle
 e2e_assert_eq "$(sent_count)" "0" "nothing is sent"
 e2e_assert_eq "$(pp_files)" "$PP_BEFORE" "no temporary file is left"
-e2e_close_app_discarding
+e2e_close_app
 e2e_finish

@@ -289,15 +289,19 @@ TEST_F(MailFaxTest, SendFilesByMailHandsEveryFileOverInOneCall)
 TEST_F(MailFaxTest, SendFilesByMailGivesTheModelessWindowsBack)
 {
     CMailState state(BinPath("standin_mapi.dll").c_str());
-    HWND floating = ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "floating", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+    // Shown without taking the activation: the main window stays the owner.
+    HWND floating = ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "floating", WS_POPUP, 0, 0, 50, 50,
                                       m_frame->m_hWnd, nullptr, nullptr, nullptr);
-    HWND disabled = ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "disabled", WS_POPUP | WS_VISIBLE | WS_DISABLED, 60,
-                                      0, 50, 50, m_frame->m_hWnd, nullptr, nullptr, nullptr);
+    HWND disabled = ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "disabled", WS_POPUP | WS_DISABLED, 60, 0, 50, 50,
+                                      m_frame->m_hWnd, nullptr, nullptr, nullptr);
     ASSERT_TRUE(floating && disabled);
+    ::ShowWindow(floating, SW_SHOWNOACTIVATE);
+    ::ShowWindow(disabled, SW_SHOWNOACTIVATE);
     CStringList files;
     files.AddTail("C:\\a.pdf");
     EXPECT_EQ("", Send(state, files));
-    EXPECT_NE(std::string::npos, Sent().find("capture=1\nenabled_others=\n")) << Sent();
+    EXPECT_NE(std::string::npos, Sent().find("owner_class=PresslineMainFrame\ncapture=1\nenabled_others=\n"))
+        << Sent();
     EXPECT_TRUE(::IsWindowEnabled(floating));
     EXPECT_FALSE(::IsWindowEnabled(disabled));
     ::DestroyWindow(floating);
