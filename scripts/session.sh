@@ -46,20 +46,32 @@ pressline_start_cups() {
 
 # The printer the print tests print on: "PresslineTest", A4 at 300 dpi, on a cups-pdf instance of its
 # own (cups-pdf reads cups-pdf-<instance>.conf for the URI cups-pdf:/<instance>) that writes each job
-# as job_<id>-<title>.pdf into PRESSLINE_PRINT_OUT, a folder the tests clear and read.
+# as job_<id>-<title>.pdf into PRESSLINE_PRINT_OUT, a folder the tests clear and read. Beside it the
+# fax printer the fax tests send to, "PresslineFax", made the same way with its own folder
+# PRESSLINE_FAX_OUT: with both, the local printers are more than one.
 PRESSLINE_PRINT_QUEUE=PresslineTest
 PRESSLINE_PRINT_OUT=${PRESSLINE_PRINT_OUT:-/var/spool/pressline-print}
-export PRESSLINE_PRINT_QUEUE PRESSLINE_PRINT_OUT
+PRESSLINE_FAX_QUEUE=PresslineFax
+PRESSLINE_FAX_OUT=${PRESSLINE_FAX_OUT:-/var/spool/pressline-fax}
+export PRESSLINE_PRINT_QUEUE PRESSLINE_PRINT_OUT PRESSLINE_FAX_QUEUE PRESSLINE_FAX_OUT
 pressline_add_test_printer() {
+  pressline_add_pdf_queue "$PRESSLINE_PRINT_QUEUE" "$PRESSLINE_PRINT_OUT"
+  pressline_add_pdf_queue "$PRESSLINE_FAX_QUEUE" "$PRESSLINE_FAX_OUT"
+}
+
+# pressline_add_pdf_queue QUEUE FOLDER: a local queue on a cups-pdf instance named as the queue,
+# A4 at 300 dpi, writing each job as a PDF into FOLDER.
+pressline_add_pdf_queue() {
   command -v lpadmin >/dev/null 2>&1 || return 0
   [ -d /etc/cups ] && [ -w /etc/cups ] || return 0
-  local conf=/etc/cups/cups-pdf-$PRESSLINE_PRINT_QUEUE.conf
-  mkdir -p "$PRESSLINE_PRINT_OUT" && chmod 1777 "$PRESSLINE_PRINT_OUT"
-  printf 'Out %s\nAnonDirName %s\nLabel 1\nUserPrefix\n' "$PRESSLINE_PRINT_OUT" "$PRESSLINE_PRINT_OUT" >"$conf.new" &&
+  local queue=$1 out=$2
+  local conf=/etc/cups/cups-pdf-$queue.conf
+  mkdir -p "$out" && chmod 1777 "$out"
+  printf 'Out %s\nAnonDirName %s\nLabel 1\nUserPrefix\n' "$out" "$out" >"$conf.new" &&
     { cmp -s "$conf.new" "$conf" || mv "$conf.new" "$conf"; }
   rm -f "$conf.new"
-  if ! lpstat -p "$PRESSLINE_PRINT_QUEUE" >/dev/null 2>&1; then
-    lpadmin -p "$PRESSLINE_PRINT_QUEUE" -E -v "cups-pdf:/$PRESSLINE_PRINT_QUEUE" \
+  if ! lpstat -p "$queue" >/dev/null 2>&1; then
+    lpadmin -p "$queue" -E -v "cups-pdf:/$queue" \
       -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd -o PageSize=A4 -o Resolution=300dpi >/dev/null 2>&1 || true
   fi
 }

@@ -414,8 +414,10 @@ public:
     // The active page, or every page as one multi-page file, rendered with its objects by the
     // first view one page at a time, in the format the extension and the option dialogs give.
     // The file is written beside the target and replaces it only when whole; a library failure
-    // shows its text (a cancel stays silent). TRUE when the file was written.
-    BOOL WriteToGraphicFile(const char* lpszPathName, BOOL bWholeDocument);
+    // shows its text (a cancel stays silent). TRUE when the file was written; otherwise
+    // `pCancelled` (when given) tells whether the user cancelled (an option dialog or the
+    // progress display).
+    BOOL WriteToGraphicFile(const char* lpszPathName, BOOL bWholeDocument, BOOL* pCancelled = nullptr);
     // The active page as an enhanced metafile; message 61462 when it cannot be made. The file
     // replaces the target only when whole.
     BOOL WriteToEmf(const char* lpszPathName);
@@ -439,6 +441,22 @@ public:
     void OnUpdateFileSaveImage(CCmdUI* pCmdUI);
     void OnUpdateFileSaveImageAs(CCmdUI* pCmdUI);
     void OnUpdateFileRevertImage(CCmdUI* pCmdUI);
+
+    // --- Mail and fax (LeafmarkDocMail.cpp) -------------------------------------------------
+    // Asks for the pages (a document of more than one page, caption 61554) and the format, writes
+    // the attachment to a temporary file named after a new "pp" file of the user's temporary
+    // folder with the format's extension, and mails it (SendFilesByMail). An attachment that
+    // could not be written is not sent: the user is told (the PDF route tells its own reason, a
+    // cancel stays silent). Both temporary files are deleted whatever happened.
+    void OnFileSendByMail();
+    // Asks for the fax printer and prints every page on it directly, through a command-line
+    // record naming the document's path, the printer and its port.
+    void OnFileSendByFax();
+    // Writes the attachment of the format (MAILFORMAT_...) to `path`: PDF of every page or of the
+    // first view's active page, TIFF of every page or of the active page, the other formats of the
+    // active page. TRUE when the file was written; otherwise `bCancelled` tells whether the user
+    // cancelled.
+    BOOL WriteMailAttachment(const CString& path, int nFormat, BOOL bWholeDocument, BOOL& bCancelled);
 
     // Whether an object of this kind owns a record-table column (text box, text field, check mark).
     static BOOL IsFillable(const CTranspBaseClass* pObject);
@@ -489,7 +507,17 @@ protected:
     virtual BOOL AskFileName(CFileDialog& dialog, CString& path);
     virtual BOOL AskTIFFCompression(int& nChoice);
     virtual BOOL AskJPEGQuality(int& nChoice);
-    virtual BOOL AskDocOrPage(int& nSelection);
+    virtual BOOL AskDocOrPage(int& nSelection, UINT nCaption);
+    // The mail dialog (only the multi-page formats when asked) gives the chosen format's
+    // identifier; the fax dialog the chosen printer and its port (FALSE after Cancel; TRUE with an
+    // empty name when OK chose none). FALSE when the user cancelled.
+    virtual BOOL AskMailFormat(BOOL bMultiPageOnly, int& nFormat);
+    virtual BOOL AskFaxPrinter(CString& strPrinter, CString& strPort);
+    // The files go as one mail (SendFilesByMail).
+    virtual void SendMail(const CStringList& files);
+    // The record becomes the application's command-line record while the main window prints
+    // directly (command 57608); then the application has none again.
+    virtual void PrintDirectWithRecord(CCommandLineInfo& record);
     // The first view renders page `nPage` as a bitmap (GetPageAsBitmap), or the active page
     // into an enhanced metafile file (GetAsEmf; the handle is the caller's). FALSE / NULL
     // without a view or when it cannot.

@@ -38,7 +38,7 @@ void CLeafmarkDoc::OnFileExportTo()
 {
     DEF_TRY("CLeafmarkDoc::OnFileExportTo")
         int choice = CSelectDocOrPage::SELECT_PAGE;
-        if (GetPageCount() > 1 && !AskDocOrPage(choice))
+        if (GetPageCount() > 1 && !AskDocOrPage(choice, IDS_SELECT_RANGE_CAPTION))
             return;
         const BOOL whole = choice == CSelectDocOrPage::SELECT_DOCUMENT;
         CString filter;
@@ -81,9 +81,11 @@ BOOL CLeafmarkDoc::ExportTo(const char* lpszPathName, BOOL bWholeDocument)
     DEF_CATCH(FALSE)
 }
 
-BOOL CLeafmarkDoc::WriteToGraphicFile(const char* lpszPathName, BOOL bWholeDocument)
+BOOL CLeafmarkDoc::WriteToGraphicFile(const char* lpszPathName, BOOL bWholeDocument, BOOL* pCancelled)
 {
     DEF_TRY("CLeafmarkDoc::WriteToGraphicFile")
+        if (pCancelled)
+            *pCancelled = FALSE;
         int format = 0, quality = 2;
         CReplacementFile target;
         int result = SUCCESS;
@@ -98,6 +100,9 @@ BOOL CLeafmarkDoc::WriteToGraphicFile(const char* lpszPathName, BOOL bWholeDocum
             }
             if (nNumber == 1) {
                 if (!GetImageFormatParams(lpszPathName, 0, format, quality)) {
+                    // For the formats written here only an option dialog's Cancel refuses.
+                    if (pCancelled)
+                        *pCancelled = TRUE;
                     stopped = TRUE;
                     return FALSE;
                 }
@@ -123,6 +128,8 @@ BOOL CLeafmarkDoc::WriteToGraphicFile(const char* lpszPathName, BOOL bWholeDocum
         }
         if (result == SUCCESS && !target.Commit())
             result = LERR_FILE_CREATE;
+        if (result == LERR_USER_ABORT && pCancelled)
+            *pCancelled = TRUE;
         ShowLibraryFailure(result);
         return result == SUCCESS;
     DEF_CATCH(FALSE)

@@ -12,6 +12,9 @@
 #include "MainFrm.h"
 #include "MyProcs.h"
 #include "SelectDocOrPage.h"
+#include "SendFaxDialog.h"
+#include "SendFilesByMail.h"
+#include "SendMailDialog.h"
 #include "TIFFOptions.h"
 #include "UtilFn.h"
 #include "resource.h"
@@ -339,16 +342,65 @@ BOOL CLeafmarkDoc::AskJPEGQuality(int& nChoice)
     DEF_CATCH(FALSE)
 }
 
-BOOL CLeafmarkDoc::AskDocOrPage(int& nSelection)
+BOOL CLeafmarkDoc::AskDocOrPage(int& nSelection, UINT nCaption)
 {
     DEF_TRY("CLeafmarkDoc::AskDocOrPage")
         CSelectDocOrPage dialog(GetMainFrame());
-        dialog.SetCaption(IDS_SELECT_RANGE_CAPTION);
+        dialog.SetCaption(nCaption);
         if (dialog.DoModal() != IDOK)
             return FALSE;
         nSelection = dialog.GetSelection();
         return TRUE;
     DEF_CATCH(FALSE)
+}
+
+// --- Mail and fax ------------------------------------------------------------------------------
+
+BOOL CLeafmarkDoc::AskMailFormat(BOOL bMultiPageOnly, int& nFormat)
+{
+    DEF_TRY("CLeafmarkDoc::AskMailFormat")
+        CSendMailDialog dialog(GetMainFrame());
+        dialog.SetMultiPageOnly(bMultiPageOnly);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        nFormat = dialog.GetFormat();
+        return TRUE;
+    DEF_CATCH(FALSE)
+}
+
+BOOL CLeafmarkDoc::AskFaxPrinter(CString& strPrinter, CString& strPort)
+{
+    DEF_TRY("CLeafmarkDoc::AskFaxPrinter")
+        CSendFaxDialog dialog(GetMainFrame());
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        dialog.GetSelectedPrinter(strPrinter, strPort);
+        return TRUE;
+    DEF_CATCH(FALSE)
+}
+
+void CLeafmarkDoc::SendMail(const CStringList& files)
+{
+    DEF_TRY("CLeafmarkDoc::SendMail")
+        SendFilesByMail(files);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkDoc::PrintDirectWithRecord(CCommandLineInfo& record)
+{
+    DEF_TRY("CLeafmarkDoc::PrintDirectWithRecord")
+        CWinApp* app = AfxGetApp();
+        CWnd* main = AfxGetMainWnd();
+        if (!app || !main || !main->GetSafeHwnd())
+            return;
+        // Cleared on every way out: a record left behind would turn the next print into this one.
+        struct ClearRecord {
+            CWinApp* app;
+            ~ClearRecord() { app->m_pCmdInfo = nullptr; }
+        } clear{app};
+        app->m_pCmdInfo = &record;
+        main->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    DEF_CATCH_VOID
 }
 
 BOOL CLeafmarkDoc::FirstViewGetPageAsBitmap(int nPage, LMyBitmap& bitmap)

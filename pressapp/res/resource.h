@@ -498,6 +498,7 @@
 #define IDP_PDF_PAGE_SIZE               61673   // %d x %d: the paper in points
 #define IDP_PASSWORD_TOO_LONG           61674   // %d: the longest password in bytes
 #define IDP_PASSWORD_KEY_UNAVAILABLE    61675
+#define IDP_MAIL_ATTACHMENT_FAILED      61690
 // Database records, wizard, preview and transfer
 #define IDP_DELETE_ALL_RECORDS          61574
 #define IDP_NO_ODBC_ENVIRONMENT         61576

@@ -25,7 +25,7 @@ E2E_PROGRAM_KEY='HKCU\Software\Tesselby\Pressline 1.10'
 E2E_MAIN_CLASS=PresslineMainFrame
 # Files of the build that are never installed beside the program: stand-ins that tests place
 # themselves where they need them.
-E2E_NOT_DELIVERED=${E2E_NOT_DELIVERED:-"mapi32.dll twain_32.dll standin_speller.dll standin_speller_partial.dll"}
+E2E_NOT_DELIVERED=${E2E_NOT_DELIVERED:-"mapi32.dll standin_mapi.dll standin_mapi_partial.dll twain_32.dll standin_speller.dll standin_speller_partial.dll"}
 E2E_FAILURES=0
 E2E_JOBS=()
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/pressline-e2e.XXXXXX")

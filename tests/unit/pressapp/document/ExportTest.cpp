@@ -58,7 +58,7 @@ protected:
         choice = jpegChoice;
         return jpegChoice != -2;
     }
-    BOOL AskDocOrPage(int& selection) override
+    BOOL AskDocOrPage(int& selection, UINT) override
     {
         ++docOrPageAsked;
         selection = docOrPage;
