@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace spellpack {
 
@@ -98,45 +99,84 @@ int EditDistance(const std::wstring& a, const std::wstring& b, int limit) {
   return std::min(prev[m], limit + 1);
 }
 
-std::vector<std::wstring> SplitLines(const std::string& utf8) {
-  std::vector<std::wstring> lines;
-  size_t pos = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  while (pos < utf8.size()) {
-    size_t end = utf8.find('\n', pos);
-    if (end == std::string::npos) end = utf8.size();
+namespace {
+
+// The text after a leading byte-order mark, in UTF-16: one conversion for the whole text (a line
+// break is a byte of its own in UTF-8, so the lines come out as they would one by one).
+std::wstring WideText(const std::string& utf8) {
+  size_t from = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (from >= utf8.size()) return std::wstring();
+  const char* start = utf8.data() + from;
+  int length = static_cast<int>(utf8.size() - from);
+  int n = MultiByteToWideChar(CP_UTF8, 0, start, length, nullptr, 0);
+  std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, start, length, &out[0], n);
+  return out;
+}
+
+// Calls line(begin, end) for every non-blank line of wide text, CR before LF dropped.
+template <typename Line>
+void ForEachLine(const std::wstring& text, Line line) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find(L'\n', pos);
+    if (end == std::wstring::npos) end = text.size();
     size_t stop = end;
-    if (stop > pos && utf8[stop - 1] == '\r') --stop;
-    if (stop > pos) lines.push_back(FromUtf8(utf8.substr(pos, stop - pos)));
+    if (stop > pos && text[stop - 1] == L'\r') --stop;
+    if (stop > pos) line(pos, stop);
     pos = end + 1;
   }
+}
+
+}  // namespace
+
+std::vector<std::wstring> SplitLines(const std::string& utf8) {
+  std::vector<std::wstring> lines;
+  const std::wstring text = WideText(utf8);
+  ForEachLine(text, [&](size_t begin, size_t end) { lines.push_back(text.substr(begin, end - begin)); });
   return lines;
 }
 
 size_t TSpellDictionary::AddWordsFromText(const std::string& utf8) {
-  size_t before = m_words.size();
-  for (const std::wstring& line : SplitLines(utf8)) AddWord(line);
-  return m_words.size() - before;
+  size_t before = m_entries.size();
+  // The text is converted and lowered as a whole (lowering keeps each character in its place).
+  const std::wstring text = WideText(utf8);
+  const std::wstring lowered = ToLower(text);
+  Reserve(static_cast<size_t>(std::count(text.begin(), text.end(), L'\n')) + 1);
+  m_text.reserve(m_text.size() + text.size());
+  m_lower.reserve(m_lower.size() + text.size());
+  ForEachLine(text, [&](size_t begin, size_t end) { AddSpan(text.data() + begin, lowered.data() + begin, end - begin); });
+  return m_entries.size() - before;
 }
 
 void TSpellDictionary::AddWord(const std::wstring& word) {
   if (word.empty()) return;
-  m_words.insert(word);
-  m_lowered.insert(ToLower(word));
+  const std::wstring lowered = ToLower(word);
+  Reserve(1);
+  AddSpan(word.data(), lowered.data(), word.size());
 }
 
 void TSpellDictionary::Clear() {
-  m_words.clear();
-  m_lowered.clear();
+  m_text.clear();
+  m_lower.clear();
+  m_entries.clear();
+  m_exact.clear();
+  m_folded.clear();
+  m_foldedCount = 0;
 }
 
 bool TSpellDictionary::Contains(const std::wstring& word) const {
   if (word.empty()) return false;
-  if (m_words.count(word)) return true;
+  if (Find(m_exact, m_text, word.data(), word.size())) return true;
   switch (CaseFormOf(word)) {
-    case TCaseForm::Upper:
-      return m_lowered.count(ToLower(word)) != 0;
-    case TCaseForm::Capitalized:
-      return m_words.count(ToLower(word)) != 0;
+    case TCaseForm::Upper: {
+      const std::wstring lowered = ToLower(word);
+      return Find(m_folded, m_lower, lowered.data(), lowered.size());
+    }
+    case TCaseForm::Capitalized: {
+      const std::wstring lowered = ToLower(word);
+      return Find(m_exact, m_text, lowered.data(), lowered.size());
+    }
     default:
       return false;
   }
@@ -145,11 +185,84 @@ bool TSpellDictionary::Contains(const std::wstring& word) const {
 void TSpellDictionary::CollectNear(const std::wstring& word, int maxDistance,
                                    std::vector<std::pair<int, std::wstring>>& out) const {
   const std::wstring lowered = ToLower(word);
-  for (const std::wstring& candidate : m_words) {
-    size_t a = candidate.size(), b = lowered.size();
+  std::wstring candidate;
+  for (const TEntry& entry : m_entries) {
+    size_t a = entry.length, b = lowered.size();
     if (static_cast<int>(a > b ? a - b : b - a) > maxDistance) continue;
-    int d = EditDistance(lowered, ToLower(candidate), maxDistance);
-    if (d <= maxDistance) out.emplace_back(d, candidate);
+    candidate.assign(m_lower, entry.offset, entry.length);
+    int d = EditDistance(lowered, candidate, maxDistance);
+    if (d <= maxDistance) out.emplace_back(d, m_text.substr(entry.offset, entry.length));
+  }
+}
+
+namespace {
+
+uint32_t HashOf(const wchar_t* word, size_t length) {
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < length; ++i) {
+    hash ^= static_cast<uint32_t>(word[i]);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+}  // namespace
+
+void TSpellDictionary::AddSpan(const wchar_t* word, const wchar_t* lowered, size_t length) {
+  if (length == 0 || Find(m_exact, m_text, word, length)) return;
+  if (m_text.size() + length > UINT32_MAX || m_entries.size() >= static_cast<size_t>(INT32_MAX / 4))
+    throw std::length_error("Dictionary too large");
+  int32_t entry = static_cast<int32_t>(m_entries.size());
+  m_entries.push_back(TEntry{static_cast<uint32_t>(m_text.size()), static_cast<uint32_t>(length)});
+  m_text.append(word, length);
+  m_lower.append(lowered, length);
+  Insert(m_exact, m_text, entry);
+  if (!Find(m_folded, m_lower, lowered, length)) {
+    Insert(m_folded, m_lower, entry);
+    ++m_foldedCount;
+  }
+}
+
+void TSpellDictionary::Reserve(size_t words) {
+  Grow(m_exact, m_text, m_entries.size() + words);
+  Grow(m_folded, m_lower, m_foldedCount + words);
+  m_entries.reserve(m_entries.size() + words);
+}
+
+bool TSpellDictionary::Find(const TSlots& slots, const std::wstring& base, const wchar_t* word, size_t length) const {
+  if (slots.empty()) return false;
+  const size_t mask = slots.size() - 1;
+  for (size_t i = HashOf(word, length) & mask; slots[i] >= 0; i = (i + 1) & mask) {
+    const TEntry& entry = m_entries[static_cast<size_t>(slots[i])];
+    if (entry.length == length && base.compare(entry.offset, length, word, length) == 0) return true;
+  }
+  return false;
+}
+
+void TSpellDictionary::Insert(TSlots& slots, const std::wstring& base, int32_t entry) {
+  size_t used = &slots == &m_exact ? m_entries.size() : m_foldedCount + 1;
+  Grow(slots, base, used);
+  const TEntry& e = m_entries[static_cast<size_t>(entry)];
+  const size_t mask = slots.size() - 1;
+  size_t i = HashOf(base.data() + e.offset, e.length) & mask;
+  while (slots[i] >= 0) i = (i + 1) & mask;
+  slots[i] = entry;
+}
+
+void TSpellDictionary::Grow(TSlots& slots, const std::wstring& base, size_t count) {
+  size_t size = 16;
+  while (size < count * 2) size *= 2;
+  if (size <= slots.size()) return;
+  TSlots old;
+  old.swap(slots);
+  slots.assign(size, -1);
+  const size_t mask = size - 1;
+  for (int32_t entry : old) {
+    if (entry < 0) continue;
+    const TEntry& e = m_entries[static_cast<size_t>(entry)];
+    size_t i = HashOf(base.data() + e.offset, e.length) & mask;
+    while (slots[i] >= 0) i = (i + 1) & mask;
+    slots[i] = entry;
   }
 }
 

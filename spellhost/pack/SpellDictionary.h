@@ -2,9 +2,9 @@
 // suggestion-learning list, with lookup under the usual capitalisation rules and suggestions by
 // edit distance. Plain data, no window or registry access.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace spellpack {
@@ -28,7 +28,7 @@ class TSpellDictionary {
   size_t AddWordsFromText(const std::string& utf8);
   void AddWord(const std::wstring& word);
   void Clear();
-  size_t Size() const { return m_words.size(); }
+  size_t Size() const { return m_entries.size(); }
   // Exact forms are accepted; a dictionary word in lower case is accepted capitalised or in
   // capitals too, and any dictionary word in capitals ("PARIS" for "Paris").
   bool Contains(const std::wstring& word) const;
@@ -38,8 +38,27 @@ class TSpellDictionary {
                    std::vector<std::pair<int, std::wstring>>& out) const;
 
  private:
-  std::unordered_set<std::wstring> m_words;
-  std::unordered_set<std::wstring> m_lowered;
+  // A word held once in m_text (and lowered at the same place in m_lower).
+  struct TEntry {
+    uint32_t offset;
+    uint32_t length;
+  };
+  // The slots of a lookup table: an index into m_entries, or -1 where free. Open addressing over
+  // a power-of-two count, at most half full. A main dictionary of some hundred thousand words is
+  // read at each check sequence: the words live in two strings, not one allocation each.
+  using TSlots = std::vector<int32_t>;
+  void AddSpan(const wchar_t* word, const wchar_t* lowered, size_t length);
+  void Reserve(size_t words);
+  bool Find(const TSlots& slots, const std::wstring& base, const wchar_t* word, size_t length) const;
+  void Insert(TSlots& slots, const std::wstring& base, int32_t entry);
+  void Grow(TSlots& slots, const std::wstring& base, size_t count);
+
+  std::wstring m_text;
+  std::wstring m_lower;
+  std::vector<TEntry> m_entries;
+  TSlots m_exact;    // every word as written
+  TSlots m_folded;   // one word of each lowered form
+  size_t m_foldedCount = 0;
 };
 
 // Remembered corrections: the replacement the user chose for a misspelt word, offered first

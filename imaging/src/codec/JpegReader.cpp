@@ -1,6 +1,7 @@
-// Baseline JPEG decoder (sequential DCT, Huffman coding, 8-bit samples, one scan with all
-// components, grey or YCbCr), decoding one row of blocks at a time straight into the target
-// rows. Progressive, arithmetic-coded, 12-bit, CMYK and multi-scan files answer
+// JPEG decoder for 8-bit grey or YCbCr files with Huffman coding: baseline (one scan with all
+// components), decoded one row of blocks at a time straight into the target rows, and
+// progressive, whose scans are gathered as coefficients first and then put out the same way.
+// Arithmetic-coded, 12-bit, CMYK and multi-scan sequential files answer
 // LERR_FORMAT_NOT_SUPPORTED, and the caller passes them to the system codec.
 #include "ImageIO.h"
 #include <algorithm>
@@ -199,6 +200,7 @@ struct Component {
     // put out and the one after it, whose first line the smoothing of subsampled colour needs.
     std::vector<uint8_t> rows[2];
     std::vector<uint8_t> above;     // the last line of the row of MCUs before
+    std::vector<int16_t> coefs;     // progressive files: every block's coefficients, in natural order
     int Stride() const { return blocksPerLine * 8; }
     const uint8_t* Line(int which, int line) const { return &rows[which][(size_t)line * Stride()]; }
 };
@@ -230,9 +232,13 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
     Huffman dcTables[4], acTables[4];
     std::vector<Component> comps;
     int restartInterval = 0, adobeTransform = -1;
-    bool frame = false;
+    bool frame = false, progressive = false;
+    // The scan of a progressive file whose header was read last (indices into comps).
+    struct {
+        int count = 0, index[4] = {}, ss = 0, se = 0, ah = 0, al = 0;
+    } scan;
     size_t pos = 0;
-    rc = WalkJpegSegments(data, size, pos, [&](uint8_t marker, const uint8_t* b, size_t n) -> int {
+    auto visit = [&](uint8_t marker, const uint8_t* b, size_t n) -> int {
         if (marker == 0xDB) {
             for (size_t i = 0; i < n;) {
                 int precision = b[i] >> 4, id = b[i] & 15;
@@ -264,7 +270,10 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
             restartInterval = b[0] << 8 | b[1];
         } else if (marker == 0xEE && n >= 12 && memcmp(b, "Adobe", 5) == 0) {
             adobeTransform = b[11];
-        } else if (marker == 0xC0 || marker == 0xC1) {
+        } else if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+            if (frame)
+                return LERR_FILE_CORRUPT;
+            progressive = marker == 0xC2;
             if (n < 6 || b[0] != 8)
                 return LERR_FORMAT_NOT_SUPPORTED;
             int count = b[5];
@@ -283,6 +292,35 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
             frame = true;
         } else if (marker >= 0xC2 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
             return LERR_FORMAT_NOT_SUPPORTED;
+        } else if (marker == 0xDA && progressive) {
+            if (!frame)
+                return LERR_FILE_CORRUPT;
+            size_t count = n ? b[0] : 0;
+            if (count < 1 || count > comps.size() || n < 1 + count * 2 + 3)
+                return LERR_FILE_CORRUPT;
+            scan.count = (int)count;
+            for (size_t c = 0; c < count; ++c) {
+                int id = b[1 + c * 2], tables = b[2 + c * 2];
+                auto k = std::find_if(comps.begin(), comps.end(), [id](const Component& x) { return x.id == id; });
+                if (k == comps.end() || (tables >> 4) > 3 || (tables & 15) > 3)
+                    return LERR_FILE_CORRUPT;
+                k->dc = tables >> 4;
+                k->ac = tables & 15;
+                scan.index[c] = (int)(k - comps.begin());
+            }
+            scan.ss = b[1 + count * 2];
+            scan.se = b[2 + count * 2];
+            scan.ah = b[3 + count * 2] >> 4;
+            scan.al = b[3 + count * 2] & 15;
+            if (scan.ss > scan.se || scan.se > 63 || (scan.ss == 0 && scan.se != 0) || (scan.ss > 0 && count != 1) ||
+                scan.ah > 13 || scan.al > 13)
+                return LERR_FILE_CORRUPT;
+            for (size_t c = 0; c < count; ++c) {
+                const Component& k = comps[(size_t)scan.index[c]];
+                if (scan.ss == 0 ? scan.ah == 0 && !dcTables[k.dc].defined : !acTables[k.ac].defined)
+                    return LERR_FILE_CORRUPT;
+            }
+            return SUCCESS;
         } else if (marker == 0xDA) {
             if (!frame)
                 return LERR_FILE_CORRUPT;
@@ -299,7 +337,8 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
             return SUCCESS;
         }
         return kNextSegment;
-    });
+    };
+    rc = WalkJpegSegments(data, size, pos, visit);
     if (rc != SUCCESS)
         return rc;
     const bool colour = comps.size() == 3;
@@ -307,7 +346,7 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
         return LERR_FORMAT_NOT_SUPPORTED;   // RGB samples without the usual transform
     int hmax = 1, vmax = 1;
     for (Component& c : comps) {
-        if (!quantDefined[c.quant] || !dcTables[c.dc].defined || !acTables[c.ac].defined)
+        if (!progressive && (!quantDefined[c.quant] || !dcTables[c.dc].defined || !acTables[c.ac].defined))
             return LERR_FILE_CORRUPT;
         hmax = std::max(hmax, c.h);
         vmax = std::max(vmax, c.v);
@@ -334,11 +373,225 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
     if (rc != SUCCESS)
         return rc;
 
+    if (progressive) {
+        for (Component& c : comps)
+            c.coefs.assign((size_t)c.blocksPerLine * (size_t)(mcusY * c.v) * 64, 0);
+        // One scan: the first bits or a refinement of the DC coefficients (of one or more
+        // components, interleaved as in a baseline scan) or of a band of AC coefficients of one
+        // component, whose blocks then follow one another over the component's own extent.
+        auto decodeScan = [&](const uint8_t* begin, const uint8_t* end) -> int {
+            Bits in(begin, end);
+            int eobRun = 0, left = restartInterval, next = 0;
+            const int p1 = 1 << scan.al, m1 = -p1;
+            for (Component& c : comps)
+                c.previousDc = 0;
+            auto restart = [&]() -> bool {
+                if (!restartInterval)
+                    return true;
+                if (left == 0) {
+                    if (!in.Restart(next))
+                        return false;
+                    next = (next + 1) & 7;
+                    left = restartInterval;
+                    eobRun = 0;
+                    for (Component& c : comps)
+                        c.previousDc = 0;
+                }
+                --left;
+                return true;
+            };
+            auto refineNonZero = [&](int16_t& coef) {
+                if (in.Get(1) && (coef & p1) == 0)
+                    coef = (int16_t)(coef + (coef >= 0 ? p1 : m1));
+            };
+            auto decodeBlock = [&](Component& c, int16_t* coef) -> int {
+                if (scan.ss == 0) {
+                    if (scan.ah) {
+                        if (in.Get(1))
+                            coef[0] = (int16_t)(coef[0] | p1);
+                        return SUCCESS;
+                    }
+                    int s = in.Decode(dcTables[c.dc]);
+                    if (s < 0 || s > 11)
+                        return LERR_FILE_CORRUPT;
+                    c.previousDc += s ? Extend(in.Get(s), s) : 0;
+                    coef[0] = (int16_t)(c.previousDc * p1);
+                    return SUCCESS;
+                }
+                const Huffman& table = acTables[c.ac];
+                if (scan.ah == 0) {
+                    if (eobRun > 0) {
+                        --eobRun;
+                        return SUCCESS;
+                    }
+                    for (int k = scan.ss; k <= scan.se;) {
+                        int rs = in.Decode(table);
+                        if (rs < 0)
+                            return LERR_FILE_CORRUPT;
+                        int r = rs >> 4, sz = rs & 15;
+                        if (sz) {
+                            k += r;
+                            if (k > scan.se)
+                                return LERR_FILE_CORRUPT;
+                            coef[kZigzag[k++]] = (int16_t)(Extend(in.Get(sz), sz) * p1);
+                        } else if (r < 15) {
+                            eobRun = (1 << r) - 1 + (r ? in.Get(r) : 0);
+                            break;
+                        } else {
+                            k += 16;
+                        }
+                    }
+                    return SUCCESS;
+                }
+                int k = scan.ss;
+                if (eobRun == 0) {
+                    for (; k <= scan.se; ++k) {
+                        int rs = in.Decode(table);
+                        if (rs < 0)
+                            return LERR_FILE_CORRUPT;
+                        int r = rs >> 4, value = 0;
+                        if (rs & 15) {
+                            value = in.Get(1) ? p1 : m1;
+                        } else if (r != 15) {
+                            eobRun = (1 << r) + (r ? in.Get(r) : 0);
+                            break;
+                        }
+                        // Skips r zero coefficients, refining the non-zero ones passed on the way.
+                        for (; k <= scan.se; ++k) {
+                            int16_t& at = coef[kZigzag[k]];
+                            if (at != 0)
+                                refineNonZero(at);
+                            else if (--r < 0)
+                                break;
+                        }
+                        if (value) {
+                            if (k > scan.se)
+                                return LERR_FILE_CORRUPT;
+                            coef[kZigzag[k]] = (int16_t)value;
+                        }
+                    }
+                }
+                if (eobRun > 0) {
+                    for (; k <= scan.se; ++k) {
+                        int16_t& at = coef[kZigzag[k]];
+                        if (at != 0)
+                            refineNonZero(at);
+                    }
+                    --eobRun;
+                }
+                return SUCCESS;
+            };
+            if (scan.count == 1) {
+                Component& c = comps[(size_t)scan.index[0]];
+                const int samplesX = (int)(((int64_t)header.width * c.h + hmax - 1) / hmax);
+                const int samplesY = (int)(((int64_t)header.height * c.v + vmax - 1) / vmax);
+                const int blocksX = (samplesX + 7) / 8, blocksY = (samplesY + 7) / 8;
+                for (int by = 0; by < blocksY; ++by) {
+                    for (int bx = 0; bx < blocksX; ++bx) {
+                        if (!restart())
+                            return LERR_FILE_CORRUPT;
+                        int result = decodeBlock(c, &c.coefs[((size_t)by * c.blocksPerLine + bx) * 64]);
+                        if (result != SUCCESS)
+                            return result;
+                    }
+                    if (in.Overrun())
+                        return LERR_FILE_CORRUPT;
+                }
+                return SUCCESS;
+            }
+            for (int my = 0; my < mcusY; ++my) {
+                for (int mx = 0; mx < mcusX; ++mx) {
+                    if (!restart())
+                        return LERR_FILE_CORRUPT;
+                    for (int i = 0; i < scan.count; ++i) {
+                        Component& c = comps[(size_t)scan.index[i]];
+                        for (int by = 0; by < c.v; ++by)
+                            for (int bx = 0; bx < c.h; ++bx) {
+                                size_t block = (size_t)(my * c.v + by) * c.blocksPerLine + (size_t)(mx * c.h + bx);
+                                int result = decodeBlock(c, &c.coefs[block * 64]);
+                                if (result != SUCCESS)
+                                    return result;
+                            }
+                    }
+                }
+                if (in.Overrun())
+                    return LERR_FILE_CORRUPT;
+            }
+            return SUCCESS;
+        };
+        while (true) {
+            // The scan's entropy data runs to the first marker other than a restart marker.
+            size_t scanEnd = pos;
+            while (scanEnd + 1 < size &&
+                   !(data[scanEnd] == 0xFF && data[scanEnd + 1] != 0x00 && data[scanEnd + 1] != 0xFF &&
+                     (data[scanEnd + 1] < 0xD0 || data[scanEnd + 1] > 0xD7)))
+                ++scanEnd;
+            if (scanEnd + 1 >= size)
+                scanEnd = size;
+            rc = decodeScan(data + pos, data + scanEnd);
+            if (rc != SUCCESS)
+                return rc;
+            // The segments up to the next scan, or the end of the image. A file cut short after
+            // a whole scan shows what its scans so far hold.
+            pos = scanEnd;
+            bool another = false;
+            while (pos + 1 < size) {
+                uint8_t marker = data[pos + 1];
+                if (data[pos] != 0xFF)
+                    return LERR_FILE_CORRUPT;
+                if (marker == 0xFF) {
+                    ++pos;
+                    continue;
+                }
+                if (marker == 0xD9)
+                    break;
+                if (marker >= 0xD0 && marker <= 0xD7) {
+                    pos += 2;
+                    continue;
+                }
+                if (pos + 4 > size)
+                    return LERR_FILE_CORRUPT;
+                size_t length = (size_t)data[pos + 2] << 8 | data[pos + 3];
+                if (length < 2 || pos + 2 + length > size)
+                    return LERR_FILE_CORRUPT;
+                rc = visit(marker, data + pos + 4, length - 2);
+                pos += 2 + length;
+                if (rc == SUCCESS) {
+                    another = true;
+                    break;
+                }
+                if (rc != kNextSegment)
+                    return rc;
+            }
+            if (!another)
+                break;
+        }
+        for (Component& c : comps) {
+            if (!quantDefined[c.quant])
+                return LERR_FILE_CORRUPT;
+            for (int r = 0; r < 8; ++r)
+                for (int k = 0; k < 8; ++k)
+                    c.dequant[r * 8 + k] = quant[c.quant][r * 8 + k] * kAanScale[r] * kAanScale[k];
+        }
+    }
+
     Bits bits(data + pos, data + size);
     float block[64];
-    int restartsLeft = restartInterval, nextRestart = 0;
+    int restartsLeft = restartInterval, nextRestart = 0, progressiveRow = 0;
     // Decodes the row of MCUs `my` into buffer `which` of every component.
     auto decodeRow = [&](int which) -> int {
+        if (progressive) {
+            const int my = progressiveRow++;
+            for (Component& c : comps)
+                for (int by = 0; by < c.v; ++by)
+                    for (int bx = 0; bx < c.blocksPerLine; ++bx) {
+                        const int16_t* coef = &c.coefs[((size_t)(my * c.v + by) * c.blocksPerLine + bx) * 64];
+                        for (int z = 0; z < 64; ++z)
+                            block[z] = coef[z] * c.dequant[z];
+                        Idct(block, &c.rows[which][(size_t)by * 8 * c.Stride() + (size_t)bx * 8], c.Stride());
+                    }
+            return SUCCESS;
+        }
         for (int mx = 0; mx < mcusX; ++mx) {
             if (restartInterval && restartsLeft == 0) {
                 if (!bits.Restart(nextRestart))

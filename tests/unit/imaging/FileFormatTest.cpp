@@ -218,10 +218,6 @@ TEST(FileFormatForeign, JpegDecoderAgreesWithTheSystemCodec)
         ASSERT_EQ(SUCCESS, imaging::ProbeJpeg(file.Data(), file.Size(), header));
         imaging::PixelTarget target(nullptr);
         int rc = imaging::DecodeJpeg(file.Data(), file.Size(), target);
-        if (path.find("prog") != std::string::npos) {
-            EXPECT_EQ(LERR_FORMAT_NOT_SUPPORTED, rc) << "progressive files go to the system codec";
-            continue;
-        }
         ASSERT_EQ(SUCCESS, rc) << path;
         std::unique_ptr<imaging::PixelImage> system;
         ASSERT_EQ(SUCCESS, imaging::DecodeWithWic(file.Data(), file.Size(), 1, header, system, nullptr)) << path;
@@ -266,6 +262,30 @@ TEST(FileFormatForeign, FilesOfOtherWritersLoadAsTheirTwins)
         if (rc == SUCCESS) {
             EXPECT_EQ(0, MaxDifference(file, twin)) << c.what;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Files whose twin is libjpeg's own decoding (djpeg, written as PNG): the pixels agree within
+// the rounding of the two inverse transforms.
+TEST(FileFormatForeign, JpegFilesDecodeAsLibjpegDoes)
+{
+    struct { const char* file; const char* twin; const char* what; } cases[] = {
+        // cjpeg -progressive -sample 2x2 of colour bars that cross the 16-pixel blocks: the
+        // blue and red differences are subsampled, scan by scan.
+        {"fx_prog420.jpg", "fx_prog420.png", "progressive 4:2:0"},
+    };
+    std::string dir = IMAGING_TEST_DATA;
+    for (auto& c : cases) {
+        LBitmapBase file, twin;
+        ASSERT_EQ(SUCCESS, twin.Load((dir + "/" + c.twin).c_str(), 24)) << c.what;
+        ASSERT_EQ(SUCCESS, file.Load((dir + "/" + c.file).c_str(), 24)) << c.what;
+        int worst = MaxDifference(file, twin);
+        EXPECT_GE(worst, 0) << c.what << ": sizes differ";
+        EXPECT_LE(worst, 3) << c.what;
     }
 }
 
