@@ -327,7 +327,14 @@ void CTranspBaseClass::DrawScreen(CDC* pDC, BOOL bPrint, const CSize* pResolutio
 void CTranspBaseClass::SetModified()
 {
     DEF_TRY("CTranspBaseClass::SetModified")
-        CView* view = m_pView ? DYNAMIC_DOWNCAST(CView, m_pView) : nullptr;
+        SetViewModified(m_pView);
+    DEF_CATCH_VOID
+}
+
+void CTranspBaseClass::SetViewModified(CWnd* pView)
+{
+    DEF_TRY("CTranspBaseClass::SetViewModified")
+        CView* view = pView ? DYNAMIC_DOWNCAST(CView, pView) : nullptr;
         CDocument* doc = view ? view->GetDocument() : nullptr;
         if (doc)
             doc->SetModifiedFlag(TRUE);
@@ -414,7 +421,12 @@ void CTranspBaseClass::HideViewCaret()
 
 HWND CTranspBaseClass::GetViewHwnd() const
 {
-    HWND h = m_pView ? m_pView->GetSafeHwnd() : nullptr;
+    return ViewWindowOf(m_pView);
+}
+
+HWND CTranspBaseClass::ViewWindowOf(CWnd* pView)
+{
+    HWND h = pView ? pView->GetSafeHwnd() : nullptr;
     return h && ::IsWindow(h) ? h : nullptr;
 }
 

@@ -147,6 +147,9 @@ public:
     void MoveBy(POINT delta) { MoveBy(delta.x, delta.y); }
     // Marks the view's document modified.
     void SetModified();
+    // The same for any view handle, and the window of a view handle (null while there is none).
+    static void SetViewModified(CWnd* pView);
+    static HWND ViewWindowOf(CWnd* pView);
     // Move the object so that the named edge of GetAlignRect lies at the coordinate (TEXTUNIT).
     void AlignLeftTo(int x);
     void AlignRightTo(int x);

@@ -34,14 +34,10 @@ static_assert(REC_LOGFONT + sizeof(LOGFONTA) == REC_POINT_SIZE, "LOGFONT fills 2
 CTranspText::CTranspText()
     : CTranspBaseClass(nullptr, 0),
       m_ptAnchor{0, 0},
-      m_Caret{0, 0},
-      m_SelStart{0, 0},
-      m_SelEnd{0, 0},
       m_TextStyle{},
       m_bOwnDrag(0),
       m_bIsField(0),
-      m_bFrameSuppressed(0),
-      m_bMarker(0)
+      m_bFrameSuppressed(0)
 {
 }
 
@@ -88,23 +84,7 @@ void CTranspText::SetText(const char* text, BOOL bUndoable)
         CRect old(0, 0, 0, 0);
         if (bUndoable)
             GetRepaintRect(&old);
-        m_Lines.clear();
-        const char* p = text ? text : "";
-        for (;;) {
-            const char* brk = std::strstr(p, "\r\n");
-            if (!brk) {
-                // A text that ends with CR LF gets no empty last line.
-                if (*p || m_Lines.empty())
-                    m_Lines.emplace_back(p);
-                break;
-            }
-            m_Lines.emplace_back(CString(p, (int)(brk - p)));
-            p = brk + 2;
-        }
-        if (m_Lines.size() == 1 && m_Lines.front().IsEmpty())
-            SetMarker();
-        else
-            m_bMarker = 0;
+        SplitText(text);
         if (bUndoable) {
             Repaint(&old);
             AddUndo();
@@ -116,26 +96,14 @@ void CTranspText::SetText(const char* text, BOOL bUndoable)
 CString CTranspText::GetText()
 {
     DEF_TRY("CTranspText::GetText")
-        CString all;
-        for (size_t i = 0; i < m_Lines.size(); ++i) {
-            if (i)
-                all += "\r\n";
-            all += m_Lines[i];
-        }
-        if (m_bMarker)
-            return CString();
-        return all;
+        return JoinLines();
     DEF_CATCH(CString())
 }
 
 BOOL CTranspText::IsEmpty()
 {
     DEF_TRY("CTranspText::IsEmpty")
-        if (m_Lines.empty())
-            return TRUE;
-        if (m_Lines.size() != 1)
-            return FALSE;
-        return m_Lines.front().IsEmpty() || m_bMarker;
+        return HoldsNoText();
     DEF_CATCH(FALSE)
 }
 
@@ -159,20 +127,9 @@ void CTranspText::SetTextStyle(const TEXTSTYLE& style, BOOL bUndoable)
     DEF_CATCH_VOID
 }
 
-void CTranspText::SetMarker()
-{
-    m_Lines.assign(1, CString(kMarker));
-    m_bMarker = 1;
-}
-
 void CTranspText::TerminateFaceName(LOGFONTA& lf)
 {
     lf.lfFaceName[LF_FACESIZE - 1] = 0;
-}
-
-int CTranspText::CharCount(int line) const
-{
-    return line >= 0 && line < (int)m_Lines.size() ? GetCharCount(m_Lines[line]) : 0;
 }
 
 int CTranspText::OrientationFromLogFont(int lfOrientation)
@@ -186,63 +143,13 @@ int CTranspText::Orientation() const
     return o == 1 || o == 2 ? o : 0;
 }
 
-void CTranspText::NormalizeCaretPositions(POINT& start, POINT& end)
-{
-    if (start.y > end.y || (start.y == end.y && start.x > end.x))
-        std::swap(start, end);
-}
-
-void CTranspText::ClampPositions()
-{
-    if (m_Lines.empty())
-        return;
-    const int last = (int)m_Lines.size() - 1;
-    auto clamp = [&](POINT& p) {
-        if (p.y > last)
-            p.y = last;
-        if (p.y < 0)
-            p.y = 0;
-        int count = GetCharCount(m_Lines[p.y]);
-        if (p.x > count)
-            p.x = count;
-        if (p.x < 0)
-            p.x = 0;
-    };
-    clamp(m_Caret);
-    clamp(m_SelEnd);
-}
-
 // --- Geometry --------------------------------------------------------------------------------
 
 CSize CTranspText::GetStringSize(const char* text)
 {
     DEF_TRY("CTranspText::GetStringSize")
-        const char* measured = text && *text ? text : kMarker;
-        int count = text ? GetCharCount(text) : 0;
-        LOGFONTA lf = m_TextStyle.logFont;
-        lf.lfHeight = (LONG)(lf.lfHeight * GetFontScaleFactor(m_pView));
-        CFont font;
-        if (!font.CreatePointFontIndirect(&lf, nullptr))
-            return CSize(0, 0);
-        HWND view = GetViewHwnd();
-        HDC dc = ::GetDC(view);
-        if (!dc)
-            return CSize(0, 0);
-        HGDIOBJ oldFont = ::SelectObject(dc, (HFONT)font);
-        SIZE extent = {0, 0};
-        ::GetTextExtentPoint32A(dc, measured, (int)std::strlen(measured), &extent);
-        ::SelectObject(dc, oldFont);
-        ::ReleaseDC(view, dc);
-        CSize size(extent.cx, extent.cy);
-        if (count == 0)
-            size.cx = 0;
-        else if (IsStepped()) {
-            POINT step = {m_TextStyle.charStep, m_TextStyle.charStep};
-            UnitToPage(&step);
-            PageToView(&step);
-            size.cx = step.x * count;
-        }
-        return size;
+        const TEXTSTYLE& st = m_TextStyle;
+        return StringSizeOnView(m_pView, st.logFont, IsStepped(), st.charStep, text);
     DEF_CATCH(CSize(0, 0))
 }
 

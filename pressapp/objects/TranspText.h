@@ -16,39 +16,16 @@
 //                  and reads downward, the further lines follow to the left.
 // Any other orientation value is laid out as orientation 0.
 //
-// An empty text is held as one line holding the empty-line marker, the byte 0xB6 (the pilcrow
-// of the Windows ANSI code page); GetText gives the empty string for it. A flag tells the
-// marker from a user's own 0xB6 ("¶", or a half-width katakana under code page 932), so that
-// such a character is kept as text and never read as an empty line.
+// The lines, caret and selection with the editing rules the older edit object shares are the
+// CTextLines part: an empty text is held as the empty-line marker, which GetText gives as the
+// empty string, and a user's own 0xB6 stays text.
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "TextLines.h"
 #include "TextStyle.h"
 #include "TextWidthCache.h"
 #include "TranspBaseClass.h"
-
-// The layout of one line, made afresh at every drawing: its extent along the reading
-// direction, its height, its character count and its drawing origin (device or view pixels).
-struct LINEINFO {
-    int32_t width;
-    int32_t height;
-    int32_t count;
-    int32_t x;
-    int32_t y;
-};
-
-// The lines of a text laid out on one context: the line height, the average character width,
-// the character step in pixels, the first line's origin, the extent W the alignment works
-// against, and the frame E that the lines fill.
-struct TEXTLAYOUT {
-    int lh = 0;
-    int ave = 0;
-    int step = 0;
-    POINT start = {0, 0};
-    int extent = 0;
-    std::vector<LINEINFO> lines;
-    RECT frame = {0, 0, 0, 0};
-};
 
 // The text box's undo step: the whole text, the caret (column, line), the anchor and the style.
 class CTranspTextUndo : public CTranspUndoStep {
@@ -59,10 +36,9 @@ public:
     TEXTSTYLE style = {};
 };
 
-class CTranspText : public CTranspBaseClass {
+class CTranspText : public CTranspBaseClass, public CTextLines {
     DECLARE_DYNCREATE(CTranspText)
 public:
-    enum : unsigned char { EMPTY_LINE_MARKER = 0xB6 };
     // Option bits of DrawOnView.
     enum { DRAW_LINES = 1, DRAW_CARET = 2 };
     // The record the file holds for a text box.
@@ -151,31 +127,14 @@ public:
     // moved by the printer's and the document's offsets, prints the frame (no context: as above).
     void CreateOnPDFPage(IDispatch* pPDFDriver, BOOL bWithText, CDC* pPageDC);
 
-    // --- Editing -----------------------------------------------------------------------------
-    // Character index of a position: its column plus, for each line before it, the line's
-    // character count and 2 more with `bBreaks` (the CR LF of GetText).
-    int GetCharIndexFromCaretPos(POINT pos, BOOL bBreaks);
-    // The position of a character index counted the same way; an index at the start of a line
-    // gives that line's column 0. (0, 0) for an index beyond the text.
-    POINT GetCaretPosFromCharIndex(int index, BOOL bBreaks);
-    // Anchors a selection at `pos` when there is none.
-    void StartSelection(POINT pos);
-    void MoveSelectionTo(POINT pos);
-    void ReleaseSelection();
-    void UnselectText() { ReleaseSelection(); }
+    // --- Editing (positions, selection, DeleteText, ReplaceSelection: CTextLines) --------------
     // Selects the span between two character indices (breaks counted as 2); `text` is not
     // consulted. The caret stays.
     void FindAndSelect(const char* text, int start, int end);
-    // The selected text in text order, lines joined by CR LF; empty without a selection.
-    CString GetSelectedText();
-    // The same in new movable global memory, or null without a selection.
+    void UnselectText() { ReleaseSelection(); }
+    // The selected text in new movable global memory, or null without a selection.
     HGLOBAL GetSelectedTextGlobal();
     void SelectAll();
-    // Deletes the span between two positions; gives the earlier one.
-    POINT DeleteText(POINT a, POINT b);
-    // Deletes the selection and, when `ch` is not 0, puts that character (after a pending
-    // lead byte) in its place.
-    void ReplaceSelection(unsigned char ch);
     // Inserts `text` at the caret (over the selection when asked); caret after it; no repaint
     // or undo step.
     void Paste(const char* text, BOOL bReplaceSelection);
@@ -186,11 +145,6 @@ public:
     // Adds an undo step, or replaces the newest one when it is the one shown and not the
     // only one: a word typed after a space is one step with it.
     void ReplaceUndo();
-    // The lead byte of a double-byte character whose trail byte has not arrived yet (one for
-    // the whole program).
-    static unsigned char GetPendingLeadByte() { return s_cLeadByte; }
-    static void SetPendingLeadByte(unsigned char b) { s_cLeadByte = b; }
-
     // The lines joined with CR LF; the empty string for the empty-line marker alone.
     CString GetText();
     // The size the string takes on the view at the current zoom; the marker's for no character.
@@ -202,8 +156,6 @@ public:
     // Print and PDF drawing at the given resolution or the context's own. An empty text draws
     // nothing; no selection, caret or frame.
     void DrawText(CDC* pDC, const CSize* pResolution);
-    // The characters one at a time, the i-th at (x + i step.x, y + i step.y).
-    static void SteppedTextOut(CDC* pDC, int x, int y, POINT step, const char* text);
     // The same with a horizontal step; gives the total advance.
     static int DrawSteppedText(CDC* pDC, int x, int y, const char* text, int step);
 
@@ -217,23 +169,6 @@ public:
     void SetField(BOOL bField) { m_bIsField = bField ? 1 : 0; }
     POINT GetAnchor() const { return m_ptAnchor; }
     void SetAnchor(POINT pt) { m_ptAnchor = pt; }
-    POINT GetCaret() const { return m_Caret; }
-    void SetCaret(POINT caret) { m_Caret = caret; }
-    POINT GetSelStart() const { return m_SelStart; }
-    POINT GetSelEnd() const { return m_SelEnd; }
-    void SetSelection(POINT start, POINT end)
-    {
-        m_SelStart = start;
-        m_SelEnd = end;
-    }
-    BOOL HasSelection() const { return m_SelStart.x != m_SelEnd.x || m_SelStart.y != m_SelEnd.y; }
-    // TRUE while the one line is the empty-line marker (not a character of the text).
-    BOOL HoldsMarker() const { return m_bMarker != 0; }
-    int GetLineCount() const { return (int)m_Lines.size(); }
-    CString GetLine(int i) const { return i >= 0 && i < (int)m_Lines.size() ? m_Lines[i] : CString(); }
-
-    // Orders two text positions (column, line) by line first, then by column.
-    static void NormalizeCaretPositions(POINT& start, POINT& end);
     // The orientation a stored lfOrientation stands for: 900 gives 1, -900 gives 2, else 0.
     static int OrientationFromLogFont(int lfOrientation);
 
@@ -246,15 +181,6 @@ protected:
     // The step as a pixel count on the view: (step, step) through UnitToPage and PageToView,
     // its x for orientation 0, its y otherwise.
     int ViewStep();
-    // Places the lines of `layout` (widths filled) from its start against `extent`, and sets
-    // the frame.
-    void PlaceLines(TEXTLAYOUT& layout, int extent) const;
-    // The step vector along the reading direction for a step of `s` pixels.
-    POINT StepVector(int s) const;
-    // The caret and the selection end brought inside the text (stored).
-    void ClampPositions();
-    // The text as the one empty-line marker.
-    void SetMarker();
     // The file record's fixed part: int32 n and n bytes, of which the first `size` are kept
     // in `rec`; refuses an implausible n (archive exceptions). The trailing
     // text: int32 m and m bytes, none for a field.
@@ -267,31 +193,14 @@ protected:
     // Removes the face name's bytes after its 32-byte field's last byte: a name read from a
     // file or a block always ends within its field.
     static void TerminateFaceName(LOGFONTA& lf);
-    // The character count of a line (0 for a line that does not exist).
-    int LineCount() const { return (int)m_Lines.size(); }
-    int CharCount(int line) const;
 
     POINT m_ptAnchor;
-    POINT m_Caret;      // (column, line)
-    POINT m_SelStart;
-    POINT m_SelEnd;
-    std::vector<CString> m_Lines;
     TEXTSTYLE m_TextStyle;
     int32_t m_bOwnDrag;
     int32_t m_bIsField;
     int32_t m_bFrameSuppressed;
-    int32_t m_bMarker;          // the one line is the empty-line marker
 
 private:
-    static unsigned char s_cLeadByte;
-    // The key handling of OnChar; TRUE for a movement key pressed without Shift while there
-    // was no selection (only the caret moved).
-    BOOL HandleKey(UINT nChar, BOOL bVirtual, BOOL bShift, BOOL bCtrl);
-    void DeleteKey(BOOL bShift);
-    void BackspaceKey();
-    void EnterKey();
-    void TypeChar(unsigned char ch);
-
     // The widest line and the line height on the view as GetStringSize gives them; FALSE when
     // the font or the screen context cannot be had (both 0 then).
     BOOL MeasureViewLines(int& widest, int& lh);
@@ -305,7 +214,6 @@ private:
     CTextWidthCache m_ViewWidths;
     CTextWidthCache m_LayoutWidths;
 
-    void DrawLinesAndSelection(CDC* pDC, const TEXTLAYOUT& layout);
     void DrawCaret(const TEXTLAYOUT& layout, UINT options, int* pCaret, CDC* pDC);
     void DrawFrame(CDC* pDC, const TEXTLAYOUT& layout);
 };

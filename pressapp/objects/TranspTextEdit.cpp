@@ -8,8 +8,6 @@
 #include "UtilFn.h"
 #include "ViewHandle.h"
 
-unsigned char CTranspText::s_cLeadByte = 0;
-
 namespace {
 
 bool SamePos(POINT a, POINT b)
@@ -21,107 +19,22 @@ bool SamePos(POINT a, POINT b)
 
 // --- Positions -------------------------------------------------------------------------------
 
-int CTranspText::GetCharIndexFromCaretPos(POINT pos, BOOL bBreaks)
-{
-    DEF_TRY("CTranspText::GetCharIndexFromCaretPos")
-        int index = pos.x;
-        const int before = std::min<int>(pos.y, (int)m_Lines.size());
-        for (int i = 0; i < before; ++i)
-            index += CharCount(i) + (bBreaks ? 2 : 0);
-        return index;
-    DEF_CATCH(0)
-}
-
-POINT CTranspText::GetCaretPosFromCharIndex(int index, BOOL bBreaks)
-{
-    DEF_TRY("CTranspText::GetCaretPosFromCharIndex")
-        const int b = bBreaks ? 2 : 0;
-        for (int i = 0; i < (int)m_Lines.size(); ++i) {
-            const int count = CharCount(i);
-            // An index at the very start of a line belongs to that line, not to the end of
-            // the line before it.
-            if (index <= count)
-                return POINT{std::max(index, 0), i};
-            index -= count + b;
-        }
-        return POINT{0, 0};
-    DEF_CATCH(POINT{0, 0})
-}
-
 POINT CTranspText::GetCaretPosFromPoint(CPoint point)
 {
     DEF_TRY("CTranspText::GetCaretPosFromPoint")
-        const int n = (int)m_Lines.size();
         CRect r(0, 0, 0, 0);
         GetTextRect(&r);
-        if (n == 0 || r.IsRectEmpty())
-            return POINT{0, 0};
-        int x = std::min(std::max((int)(point.x - r.left), 0), r.Width() - 1);
-        int y = std::min(std::max((int)(point.y - r.top), 0), r.Height() - 1);
-        int lh, length, along, line;
-        switch (Orientation()) {
-        case 1:
-            lh = r.Width() / n, length = r.Height(), along = r.Height() - y;
-            line = lh > 0 ? x / lh : 0;
-            break;
-        case 2:
-            lh = r.Width() / n, length = r.Height(), along = y;
-            line = lh > 0 ? n - 1 - x / lh : 0;
-            break;
-        default:
-            lh = r.Height() / n, length = r.Width(), along = x;
-            line = lh > 0 ? y / lh : 0;
-            break;
-        }
-        line = std::min(std::max(line, 0), n - 1);
-        if (m_bMarker)
-            return POINT{0, line};
-        const CString& text = m_Lines[line];
-        const int w = GetStringSize(text).cx;
-        if (m_TextStyle.alignment == 1)
-            along -= (length - w) / 2;
-        else if (m_TextStyle.alignment == 2)
-            along += w - length;
-        return POINT{ColumnAt(line, along, w), line};
+        return PositionInRect(r, point, Orientation(), m_TextStyle.alignment,
+                              [this](const char* text) { return (int)GetStringSize(text).cx; });
     DEF_CATCH(POINT{0, 0})
 }
 
 int CTranspText::ColumnAt(int line, int along, int w)
 {
-    const CString text = GetLine(line);
-    const int count = GetCharCount(text);
-    if (along >= w)
-        return count;
-    if (along < 0)
-        return 0;
-    int wi = 0;
-    for (int i = 0; i < count; ++i) {
-        const int wNext = GetStringSize(ExtractLeftChar(text, i + 1)).cx;
-        if (wi <= along && along < wNext)
-            return (wi + wNext) / 2 < along ? i + 1 : i;
-        wi = wNext;
-    }
-    return count;
+    return CTextLines::ColumnAt(line, along, w, [this](const char* left) { return (int)GetStringSize(left).cx; });
 }
 
 // --- Selection -------------------------------------------------------------------------------
-
-void CTranspText::StartSelection(POINT pos)
-{
-    if (!HasSelection())
-        m_SelStart = m_SelEnd = pos;
-}
-
-void CTranspText::MoveSelectionTo(POINT pos)
-{
-    if (!SamePos(m_SelEnd, pos))
-        m_SelEnd = pos;
-}
-
-void CTranspText::ReleaseSelection()
-{
-    m_SelStart = m_SelEnd = POINT{0, 0};
-}
 
 BOOL CTranspText::CanCopy()
 {
@@ -136,29 +49,6 @@ void CTranspText::FindAndSelect(const char*, int start, int end)
         StartSelection(GetCaretPosFromCharIndex(start, TRUE));
         MoveSelectionTo(GetCaretPosFromCharIndex(end, TRUE));
     DEF_CATCH_VOID
-}
-
-CString CTranspText::GetSelectedText()
-{
-    DEF_TRY("CTranspText::GetSelectedText")
-        if (!HasSelection() || m_bMarker || m_Lines.empty())
-            return CString();
-        POINT s = m_SelStart, e = m_SelEnd;
-        NormalizeCaretPositions(s, e);
-        const int last = (int)m_Lines.size() - 1;
-        s.y = std::min(std::max((int)s.y, 0), last);
-        e.y = std::min(std::max((int)e.y, 0), last);
-        if (s.y == e.y)
-            return ExtractMidChar(m_Lines[s.y], s.x, std::max(0, (int)(e.x - s.x)));
-        CString out = ExtractMidChar(m_Lines[s.y], s.x, std::max(0, CharCount(s.y) - (int)s.x));
-        out += "\r\n";
-        for (int i = s.y + 1; i < e.y; ++i) {
-            out += m_Lines[i];
-            out += "\r\n";
-        }
-        out += ExtractLeftChar(m_Lines[e.y], e.x);
-        return out;
-    DEF_CATCH(CString())
 }
 
 HGLOBAL CTranspText::GetSelectedTextGlobal()
@@ -187,53 +77,11 @@ BOOL CTranspText::PtInSelection(CPoint point)
     DEF_TRY("CTranspText::PtInSelection")
         if (!HasSelection())
             return FALSE;
-        const int i = GetCharIndexFromCaretPos(GetCaretPosFromPoint(point), FALSE);
-        const int s = GetCharIndexFromCaretPos(m_SelStart, FALSE);
-        const int e = GetCharIndexFromCaretPos(m_SelEnd, FALSE);
-        return s <= i && i < e;
+        return PosInSelection(GetCaretPosFromPoint(point));
     DEF_CATCH(FALSE)
 }
 
 // --- Editing ---------------------------------------------------------------------------------
-
-POINT CTranspText::DeleteText(POINT a, POINT b)
-{
-    DEF_TRY("CTranspText::DeleteText")
-        if (SamePos(a, b) || m_Lines.empty())
-            return a;
-        NormalizeCaretPositions(a, b);
-        const int last = (int)m_Lines.size() - 1;
-        a.y = std::min(std::max((int)a.y, 0), last);
-        b.y = std::min(std::max((int)b.y, 0), last);
-        a.x = std::min(std::max((int)a.x, 0), CharCount(a.y));
-        b.x = std::min(std::max((int)b.x, 0), CharCount(b.y));
-        if (a.y == b.y) {
-            if (b.x > a.x)
-                DeleteChar(m_Lines[a.y], a.x, b.x - a.x);
-            return a;
-        }
-        CString joined = ExtractLeftChar(m_Lines[a.y], a.x);
-        joined += ExtractRightChar(m_Lines[b.y], CharCount(b.y) - b.x);
-        m_Lines[a.y] = joined;
-        m_Lines.erase(m_Lines.begin() + a.y + 1, m_Lines.begin() + b.y + 1);
-        return a;
-    DEF_CATCH(a)
-}
-
-void CTranspText::ReplaceSelection(unsigned char ch)
-{
-    DEF_TRY("CTranspText::ReplaceSelection")
-        if (!HasSelection())
-            return;
-        m_Caret = DeleteText(m_SelStart, m_SelEnd);
-        if (ch && m_Caret.y >= 0 && m_Caret.y < (int)m_Lines.size()) {
-            InsertChar(m_Lines[m_Caret.y], m_Caret.x, (char)ch, (char)s_cLeadByte);
-            m_bMarker = 0;
-            ++m_Caret.x;
-        }
-        ReleaseSelection();
-    DEF_CATCH_VOID
-}
 
 void CTranspText::Paste(const char* text, BOOL bReplaceSelection)
 {
@@ -242,11 +90,7 @@ void CTranspText::Paste(const char* text, BOOL bReplaceSelection)
             return;
         if (bReplaceSelection)
             ReplaceSelection(0);
-        const int i = GetCharIndexFromCaretPos(m_Caret, TRUE);
-        CString all = GetText();
-        InsertChar(all, i, text);
-        SetText(all, FALSE);
-        m_Caret = GetCaretPosFromCharIndex(i + GetCharCount(text), TRUE);
+        InsertAtCaret(text);
         SetModified();
     DEF_CATCH_VOID
 }
@@ -272,19 +116,8 @@ void CTranspText::OnChar(UINT nChar, UINT, UINT nFlags)
         CRect old(0, 0, 0, 0), oldText(0, 0, 0, 0);
         GetRepaintRect(&old);
         GetTextRect(&oldText);
-        const BOOL markerBefore = m_bMarker != 0;
-        // The first typed character replaces the marker.
-        if (m_bMarker) {
-            m_Lines.front().Empty();
-            m_bMarker = 0;
-        }
-        const int last = (int)m_Lines.size() - 1;
-        m_Caret.y = std::min(std::max((int)m_Caret.y, 0), last);
-        // Movement keys keep a column beyond a shorter line (Up, Down); an edit happens where
-        // the caret is drawn, at the line's end.
-        const BOOL movement = nFlags == 1 && nChar != VK_DELETE;
-        if (!movement)
-            m_Caret.x = std::min(std::max((int)m_Caret.x, 0), CharCount(m_Caret.y));
+        const BOOL virt = nFlags == 1;
+        const BOOL markerBefore = BeginKey(virt && nChar != VK_DELETE);
         const BOOL shift = ::GetKeyState(VK_SHIFT) < 0;
         const BOOL ctrl = ::GetKeyState(VK_CONTROL) < 0;
         if (shift)
@@ -292,12 +125,19 @@ void CTranspText::OnChar(UINT nChar, UINT, UINT nFlags)
         const POINT caretBefore = m_Caret;
         const int linesBefore = (int)m_Lines.size();
         const BOOL selectionBefore = HasSelection();
-        const BOOL caretOnly = HandleKey(nChar, nFlags == 1, shift, ctrl);
-        if (m_Lines.size() == 1 && m_Lines.front().IsEmpty()) {
-            SetMarker();
-            m_Caret = POINT{0, 0};
+        // Shift+Delete cuts.
+        if (virt && nChar == VK_DELETE && shift && selectionBefore)
+            CopyToClipboard();
+        const KeyEffect effect = ApplyKey(nChar, virt, shift, ctrl);
+        if (effect == KEY_EDITED || effect == KEY_SPACE) {
+            AddUndo();
+            SetModified();
+        } else if (effect == KEY_TYPED) {
+            ReplaceUndo();
+            SetModified();
         }
-        if (caretOnly)
+        EndKey();
+        if (effect == KEY_CARET_ONLY)
             RefreshView();
         else
             RepaintAfterKey(old, oldText, linesBefore, caretBefore, selectionBefore || markerBefore);
@@ -364,163 +204,12 @@ void CTranspText::RepaintAfterKey(const CRect& old, const CRect& oldText, int nL
     DEF_CATCH_VOID
 }
 
-BOOL CTranspText::HandleKey(UINT nChar, BOOL bVirtual, BOOL bShift, BOOL bCtrl)
-{
-    const BOOL selectionBefore = bShift ? FALSE : HasSelection();
-    POINT& c = m_Caret;
-    const int lastLine = (int)m_Lines.size() - 1;
-    if (bVirtual) {
-        const CString& line = m_Lines[c.y];
-        const int count = CharCount(c.y);
-        switch (nChar) {
-        case VK_END:
-            c.x = count;
-            break;
-        case VK_HOME:
-            c.x = 0;
-            break;
-        case VK_LEFT:
-            if (c.x > 0)
-                c.x = bCtrl ? FindNextWord(line, c.x, TRUE) : c.x - 1;
-            else if (c.y > 0) {
-                --c.y;
-                c.x = CharCount(c.y);
-            }
-            break;
-        case VK_UP:
-            if (c.y > 0)
-                --c.y;
-            break;
-        case VK_RIGHT:
-            if (c.x < count)
-                c.x = bCtrl ? FindNextWord(line, c.x, FALSE) : c.x + 1;
-            else if (c.y < lastLine) {
-                ++c.y;
-                c.x = 0;
-            }
-            break;
-        case VK_DOWN:
-            if (c.y < lastLine)
-                ++c.y;
-            break;
-        case VK_DELETE:
-            DeleteKey(bShift);
-            return FALSE;
-        default:
-            return FALSE;
-        }
-        if (bShift)
-            MoveSelectionTo(c);
-        else
-            ReleaseSelection();
-        return !bShift && !selectionBefore;
-    }
-    switch (nChar) {
-    case 8:
-        BackspaceKey();
-        break;
-    case 13:
-        EnterKey();
-        break;
-    default:
-        TypeChar((unsigned char)nChar);
-        break;
-    }
-    return FALSE;
-}
-
-void CTranspText::DeleteKey(BOOL bShift)
-{
-    if (HasSelection()) {
-        // Shift+Delete cuts.
-        if (bShift)
-            CopyToClipboard();
-        ReplaceSelection(0);
-    } else {
-        const int count = CharCount(m_Caret.y);
-        if (m_Caret.x < count) {
-            DeleteChar(m_Lines[m_Caret.y], m_Caret.x, 1);
-        } else if (m_Caret.y < (int)m_Lines.size() - 1) {
-            m_Lines[m_Caret.y] += m_Lines[m_Caret.y + 1];
-            m_Lines.erase(m_Lines.begin() + m_Caret.y + 1);
-        }
-    }
-    AddUndo();
-    SetModified();
-}
-
-void CTranspText::BackspaceKey()
-{
-    if (HasSelection()) {
-        ReplaceSelection(0);
-    } else if (m_Caret.x > 0) {
-        --m_Caret.x;
-        DeleteChar(m_Lines[m_Caret.y], m_Caret.x, 1);
-    } else if (m_Caret.y > 0) {
-        const int prev = m_Caret.y - 1;
-        m_Caret = POINT{CharCount(prev), prev};
-        m_Lines[prev] += m_Lines[prev + 1];
-        m_Lines.erase(m_Lines.begin() + prev + 1);
-    }
-    ReleaseSelection();
-    AddUndo();
-    SetModified();
-}
-
-void CTranspText::EnterKey()
-{
-    if (HasSelection())
-        ReplaceSelection(0);
-    const CString& line = m_Lines[m_Caret.y];
-    const int count = GetCharCount(line);
-    CString right = ExtractRightChar(line, count - m_Caret.x);
-    m_Lines[m_Caret.y] = ExtractLeftChar(line, m_Caret.x);
-    m_Lines.insert(m_Lines.begin() + m_Caret.y + 1, right);
-    m_Caret = POINT{0, m_Caret.y + 1};
-    AddUndo();
-    SetModified();
-}
-
-void CTranspText::TypeChar(unsigned char ch)
-{
-    // A byte that follows a held lead byte is its trail byte, whatever value it has: trail
-    // bytes of code page 932 share values with lead bytes, and the two must stay together.
-    if (!s_cLeadByte && ::IsDBCSLeadByte(ch)) {
-        s_cLeadByte = ch;
-        return;
-    }
-    if (HasSelection()) {
-        ReplaceSelection(ch);
-    } else {
-        InsertChar(m_Lines[m_Caret.y], m_Caret.x, (char)ch, (char)s_cLeadByte);
-        ++m_Caret.x;
-    }
-    s_cLeadByte = 0;
-    if (ch == ' ')
-        AddUndo();
-    else
-        ReplaceUndo();
-    SetModified();
-}
-
 // --- Clipboard -------------------------------------------------------------------------------
 
 void CTranspText::CopyToClipboard()
 {
     DEF_TRY("CTranspText::CopyToClipboard")
-        if (!HasSelection())
-            return;
-        HGLOBAL text = GetSelectedTextGlobal();
-        if (!text)
-            return;
-        if (!::OpenClipboard(GetViewHwnd())) {
-            ::GlobalFree(text);
-            return;
-        }
-        ::EmptyClipboard();
-        if (!::SetClipboardData(CF_TEXT, text))
-            ::GlobalFree(text);
-        ::CloseClipboard();
+        CopySelectionToClipboard(GetViewHwnd());
     DEF_CATCH_VOID
 }
 
@@ -544,19 +233,9 @@ void CTranspText::CutToClipboard()
 void CTranspText::PasteFromClipboard()
 {
     DEF_TRY("CTranspText::PasteFromClipboard")
-        if (!::OpenClipboard(GetViewHwnd()))
+        CString text;
+        if (!ReadClipboardText(GetViewHwnd(), text))
             return;
-        HANDLE data = ::GetClipboardData(CF_TEXT);
-        const char* locked = data ? (const char*)::GlobalLock(data) : nullptr;
-        if (!locked) {
-            ::CloseClipboard();
-            return;
-        }
-        // The clipboard's memory may lack its NUL: keep no more than it holds.
-        const size_t size = ::GlobalSize(data);
-        CString text(locked, (int)strnlen(locked, size));
-        ::GlobalUnlock(data);
-        ::CloseClipboard();
         CRect old(0, 0, 0, 0);
         GetRepaintRect(&old);
         Paste(text, TRUE);
@@ -585,15 +264,9 @@ BOOL CTranspText::OnLButtonDown(UINT nFlags, CPoint point)
             return TRUE;
         }
         if (PtInSelection(point)) {
-            HGLOBAL text = GetSelectedTextGlobal();
             const POINT s = m_SelStart, e = m_SelEnd;
             m_bOwnDrag = 1;
-            DROPEFFECT effect = DROPEFFECT_NONE;
-            if (text) {
-                COleDataSource source;
-                source.CacheGlobalData(CF_TEXT, text);
-                effect = source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
-            }
+            const DROPEFFECT effect = DragSelectedText();
             if (effect == DROPEFFECT_NONE) {
                 m_Caret = GetCaretPosFromPoint(point);
                 ReleaseSelection();
@@ -686,16 +359,8 @@ void CTranspText::OnLButtonUp(UINT, CPoint)
 void CTranspText::OnLButtonDblClk(UINT, CPoint point)
 {
     DEF_TRY("CTranspText::OnLButtonDblClk")
-        m_Caret = GetCaretPosFromPoint(point);
-        if (m_Caret.y < 0 || m_Caret.y >= (int)m_Lines.size() || m_bMarker)
-            return;
-        const CString& line = m_Lines[m_Caret.y];
-        const int e = FindNextWord(line, m_Caret.x, FALSE);
-        const int s = FindNextWord(line, e, TRUE);
-        m_SelStart = POINT{s, m_Caret.y};
-        m_SelEnd = POINT{e, m_Caret.y};
-        m_Caret = m_SelEnd;
-        Repaint();
+        if (SelectWordAt(GetCaretPosFromPoint(point)))
+            Repaint();
     DEF_CATCH_VOID
 }
 
@@ -716,9 +381,7 @@ DROPEFFECT CTranspText::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState
     DEF_TRY("CTranspText::OnDragOver")
         if (!PtInBox(point) || !pDataObject || !pDataObject->IsDataAvailable(CF_TEXT))
             return DROPEFFECT_NONE;
-        const BOOL ctrl = (dwKeyState & MK_CONTROL) != 0;
-        const BOOL shift = (dwKeyState & MK_SHIFT) != 0;
-        DROPEFFECT effect = ctrl && shift ? DROPEFFECT_NONE : ctrl ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+        const DROPEFFECT effect = DropEffectFor(dwKeyState);
         if (effect != DROPEFFECT_NONE) {
             m_Caret = GetCaretPosFromPoint(point);
             SetFocused(TRUE);
@@ -732,29 +395,14 @@ BOOL CTranspText::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPo
     DEF_TRY("CTranspText::OnDrop")
         if ((dropEffect != DROPEFFECT_COPY && dropEffect != DROPEFFECT_MOVE) || !pDataObject)
             return FALSE;
-        HGLOBAL data = pDataObject->GetGlobalData(CF_TEXT);
-        const char* locked = data ? (const char*)::GlobalLock(data) : nullptr;
-        if (!locked) {
-            if (data)
-                ::GlobalFree(data);
+        CString text;
+        if (!ReadDroppedText(pDataObject, text))
             return FALSE;
-        }
-        CString text(locked, (int)strnlen(locked, ::GlobalSize(data)));
-        ::GlobalUnlock(data);
-        ::GlobalFree(data);
         m_Caret = GetCaretPosFromPoint(point);
         if (m_bOwnDrag && dropEffect == DROPEFFECT_MOVE) {
             // The box's own selection dropped on itself: take it out first and keep the drop
             // point on the same character.
-            const int s = GetCharIndexFromCaretPos(m_SelStart, TRUE);
-            const int e = GetCharIndexFromCaretPos(m_SelEnd, TRUE);
-            int c = GetCharIndexFromCaretPos(m_Caret, TRUE);
-            DeleteText(m_SelStart, m_SelEnd);
-            if (s < c && c <= e)
-                c = s;
-            else if (e < c)
-                c -= std::abs(e - s);
-            m_Caret = GetCaretPosFromCharIndex(c, TRUE);
+            RemoveSelectionBeforeOwnDrop();
             m_bOwnDrag = 0;
         }
         ReleaseSelection();

@@ -1,9 +1,12 @@
-// CTransparentEdit: the older format's text object; see TransparentEdit.h.
+// CTransparentEdit: the older format's text object; see TransparentEdit.h. Its record, text,
+// style, check-mark rectangle and undo list.
 #include "TransparentEdit.h"
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include "MyProcs.h"
+#include "TranspBaseClass.h"
 #include "UtilFn.h"
 
 IMPLEMENT_DYNCREATE(CTransparentEdit, CCmdTarget)
@@ -21,10 +24,12 @@ CTransparentEdit::CTransparentEdit()
       m_bFocused(FALSE),
       m_bCheckMark(FALSE),
       m_bOwnDrag(FALSE),
-      m_pView(nullptr)
+      m_pView(nullptr),
+      m_bTracking(FALSE),
+      m_bMoving(FALSE)
 {
     std::memset(m_Style, 0, sizeof m_Style);
-    m_Lines.push_back(kMarker);
+    SetMarker();
 }
 
 CTransparentEdit::~CTransparentEdit() = default;
@@ -36,7 +41,16 @@ void CTransparentEdit::Create(int x, int y, CWnd* pView, double dUnitScale, BOOL
         m_pView = pView;
         m_dUnitScale = dUnitScale;
         m_bCheckMark = bCheckMark;
-        m_Lines.assign(1, bCheckMark ? CString(kMarker) + kMarker : CString(kMarker));
+        if (bCheckMark) {
+            m_Lines.assign(1, CString(kMarker) + kMarker);
+            m_bMarker = 0;
+        } else {
+            SetMarker();
+        }
+        m_Caret = m_SelStart = m_SelEnd = POINT{0, 0};
+        m_Undo.clear();
+        m_nUndoCursor = 0;
+        AddUndoText();
     DEF_CATCH_VOID
 }
 
@@ -80,8 +94,6 @@ void CTransparentEdit::Serialize(CArchive& ar)
                 std::vector<CString> read((size_t)count);
                 for (CString& line : read)
                     ar >> line;
-                if (read.empty())
-                    read.push_back(kMarker);
                 lines.swap(read);
             }
         }
@@ -91,66 +103,76 @@ void CTransparentEdit::Serialize(CArchive& ar)
         std::memcpy(&checkMark, block + 92, 4);
         m_Position.SetPoint(x, y);
         std::memcpy(m_Style, block + 16, STYLE_SIZE);
+        // The face name ends within its field whatever the file holds.
+        m_Style[offsetof(LOGFONTA, lfFaceName) + LF_FACESIZE - 1] = 0;
         m_bCheckMark = checkMark != 0;
+        // The stored form of an empty text is its one marker line (or no line at all); any
+        // other 0xB6 is a character of the text.
         m_Lines.swap(lines);
+        if (m_Lines.empty() || (!m_bCheckMark && m_Lines.size() == 1 && m_Lines.front() == kMarker))
+            SetMarker();
+        else
+            m_bMarker = 0;
         AddUndoText();
     DEF_CATCH_RETHROW
 }
 
+// --- Text and style --------------------------------------------------------------------------
+
 CString CTransparentEdit::GetText() const
 {
     DEF_TRY("CTransparentEdit::GetText")
-        if (m_Lines.size() == 1 && m_Lines[0] == kMarker)
-            return CString();
-        CString text;
-        for (size_t i = 0; i < m_Lines.size(); ++i) {
-            if (i)
-                text += "\r\n";
-            text += m_Lines[i] == kMarker ? CString() : m_Lines[i];
-        }
-        return text;
+        return JoinLines();
     DEF_CATCH(CString())
 }
 
 void CTransparentEdit::SetText(const char* text)
 {
     DEF_TRY("CTransparentEdit::SetText")
-        std::vector<CString> lines;
-        std::string all(text ? text : "");
-        size_t start = 0;
-        for (;;) {
-            const size_t end = all.find("\r\n", start);
-            std::string line = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            lines.push_back(line.empty() ? CString(kMarker) : CString(line.c_str()));
-            if (end == std::string::npos)
-                break;
-            start = end + 2;
-        }
-        m_Lines.swap(lines);
-        m_Caret = m_SelStart = m_SelEnd = CPoint(0, 0);
+        SplitText(text);
     DEF_CATCH_VOID
 }
 
 BOOL CTransparentEdit::IsEmpty() const
 {
-    return GetText().IsEmpty();
+    DEF_TRY("CTransparentEdit::IsEmpty")
+        return HoldsNoText();
+    DEF_CATCH(FALSE)
 }
 
 void CTransparentEdit::SetTextStyle(const TEXTSTYLE& style)
 {
     DEF_TRY("CTransparentEdit::SetTextStyle")
+        CRect old(0, 0, 0, 0);
+        GetEditRect(&old);
         TEXTSTYLE s = style;
         s.logFont.lfHeight = -10 * s.pointSize;
         s.logFont.lfWidth = 0;
         std::memcpy(m_Style, &s, STYLE_SIZE);
+        Repaint(&old);
     DEF_CATCH_VOID
+}
+
+TEXTSTYLE CTransparentEdit::GetTextStyle() const
+{
+    TEXTSTYLE s = {};
+    std::memcpy(&s, m_Style, STYLE_SIZE);
+    return s;
 }
 
 COLORREF CTransparentEdit::GetColor() const
 {
-    TEXTSTYLE s = {};
-    std::memcpy(&s, m_Style, STYLE_SIZE);
-    return s.color;
+    return GetTextStyle().color;
+}
+
+BOOL CTransparentEdit::IsStepped() const
+{
+    return GetTextStyle().stepped != 0;
+}
+
+int CTransparentEdit::Step() const
+{
+    return GetTextStyle().charStep;
 }
 
 CRect CTransparentEdit::GetCheckMarkRect() const
@@ -181,6 +203,8 @@ CRect CTransparentEdit::GetCheckMarkRect() const
     DEF_CATCH(CRect())
 }
 
+// --- Undo ------------------------------------------------------------------------------------
+
 void CTransparentEdit::AddUndoText()
 {
     DEF_TRY("CTransparentEdit::AddUndoText")
@@ -203,6 +227,16 @@ BOOL CTransparentEdit::IsRedo() const
     return m_nUndoCursor > 0;
 }
 
+void CTransparentEdit::RestoreUndo(const UndoRecord& record)
+{
+    CRect old(0, 0, 0, 0);
+    GetEditRect(&old);
+    SplitText(record.text);
+    m_Caret = POINT{record.caretColumn, record.caretLine};
+    ReleaseSelection();
+    Repaint(&old);
+}
+
 BOOL CTransparentEdit::Undo()
 {
     DEF_TRY("CTransparentEdit::Undo")
@@ -210,9 +244,7 @@ BOOL CTransparentEdit::Undo()
             AddUndoText();
         if (m_Undo.size() < 2 || (size_t)m_nUndoCursor + 1 >= m_Undo.size())
             return FALSE;
-        const UndoRecord& record = m_Undo[(size_t)++m_nUndoCursor];
-        SetText(record.text);
-        m_Caret.SetPoint(record.caretColumn, record.caretLine);
+        RestoreUndo(m_Undo[(size_t)++m_nUndoCursor]);
         return TRUE;
     DEF_CATCH(FALSE)
 }
@@ -222,33 +254,19 @@ BOOL CTransparentEdit::Redo()
     DEF_TRY("CTransparentEdit::Redo")
         if (m_nUndoCursor <= 0)
             return FALSE;
-        const UndoRecord& record = m_Undo[(size_t)--m_nUndoCursor];
-        SetText(record.text);
-        m_Caret.SetPoint(record.caretColumn, record.caretLine);
+        RestoreUndo(m_Undo[(size_t)--m_nUndoCursor]);
         return TRUE;
     DEF_CATCH(FALSE)
 }
 
-void CTransparentEdit::DrawCheckMark1(CDC* pDC, const RECT& rect, COLORREF color)
+// --- The view ----------------------------------------------------------------------------------
+
+HWND CTransparentEdit::ViewHwnd() const
 {
-    DEF_TRY("CTransparentEdit::DrawCheckMark1")
-        HDC dc = pDC ? pDC->GetSafeHdc() : nullptr;
-        if (!dc)
-            return;
-        const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-        const int s = std::min(width, height), h = s / 2;
-        const int x0 = rect.left + (width - h) / 2, y0 = rect.bottom - (height - h) / 2;
-        const int t = std::max(s / 6, 1), a = h / 3, b = h * 2 / 3;
-        HPEN pen = ::CreatePen(PS_SOLID, 1, color);
-        HBRUSH brush = ::CreateSolidBrush(color);
-        HGDIOBJ oldPen = ::SelectObject(dc, pen), oldBrush = ::SelectObject(dc, brush);
-        const POINT left[4] = {{x0 + a, y0}, {x0 + a, y0 - t}, {x0, y0 - t - a}, {x0, y0 - a}};
-        const POINT right[4] = {{x0 + a, y0}, {x0 + a, y0 - t}, {x0 + a + b, y0 - t - b}, {x0 + a + b, y0 - b}};
-        ::Polygon(dc, left, 4);
-        ::Polygon(dc, right, 4);
-        ::SelectObject(dc, oldPen);
-        ::SelectObject(dc, oldBrush);
-        ::DeleteObject(pen);
-        ::DeleteObject(brush);
-    DEF_CATCH_VOID
+    return CTranspBaseClass::ViewWindowOf(m_pView);
+}
+
+void CTransparentEdit::SetModified()
+{
+    CTranspBaseClass::SetViewModified(m_pView);
 }
