@@ -16,6 +16,12 @@
 //                                            the runs overlap; waits for all and prints
 //                                            "job=<JOB> exit=<code>" for each
 //   spoolmaker profile-set SECTION KEY [VALUE]  writes a WIN.INI value; without VALUE deletes the key
+//   spoolmaker hold-clipboard SECONDS        holds the clipboard open for SECONDS, as a program
+//                                            that does not let it go; prints "held=1" once it has it
+//   spoolmaker mute-main SECONDS             shows a window of the main program's class for at most
+//                                            SECONDS that never answers the hand-over: its process
+//                                            ends when the message arrives; closing the window ends
+//                                            it too; prints "hwnd=<window>"
 // Exit code 0 when done, 2 on a usage error or a failing system call (explained on stderr).
 #include <windows.h>
 #include <fcntl.h>
@@ -23,6 +29,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include "HandOverRecord.h"
 
 namespace {
 
@@ -223,6 +231,61 @@ int ProfileSet(const char* section, const char* key, const char* value)
 
 }  // namespace
 
+int HoldClipboard(int seconds)
+{
+    // Opened for a window of its own: Wine lets every opener without a window share an opening
+    // without one.
+    HWND owner = CreateWindowA("Static", "clipboard holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (!owner)
+        return Fail("CreateWindow");
+    if (!OpenClipboard(owner))
+        return Fail("OpenClipboard");
+    PrintField("held", "1");
+    fflush(stdout);
+    Sleep(seconds * 1000);
+    CloseClipboard();
+    DestroyWindow(owner);
+    return 0;
+}
+
+LRESULT CALLBACK MuteMainProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    // The process ends with the hand-over message unanswered: the sender's wait fails.
+    if (msg == kHandOverMessage)
+        ExitProcess(5);
+    if (msg == WM_DESTROY)
+        PostQuitMessage(0);
+    return DefWindowProcA(hwnd, msg, wparam, lparam);
+}
+
+int MuteMain(int seconds)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = MuteMainProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kHandOverWindowClass;
+    if (!RegisterClassA(&wc))
+        return Fail("RegisterClass");
+    HWND window = CreateWindowA(kHandOverWindowClass, "Mute main window", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+    if (!window)
+        return Fail("CreateWindow");
+    char text[32];
+    snprintf(text, sizeof text, "%lu", (unsigned long)(ULONG_PTR)window);
+    PrintField("hwnd", text);
+    fflush(stdout);
+    SetTimer(window, 1, seconds * 1000, nullptr);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_TIMER && msg.hwnd == window)
+            break;
+        DispatchMessageA(&msg);
+    }
+    if (IsWindow(window))
+        DestroyWindow(window);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     // Plain "\n" line ends, as the tests' readers expect.
@@ -235,6 +298,10 @@ int main(int argc, char** argv)
         return Pages(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]));
     if (argc >= 6 && strcmp(argv[1], "print") == 0)
         return Print(argc, argv);
+    if (argc == 3 && strcmp(argv[1], "hold-clipboard") == 0)
+        return HoldClipboard(atoi(argv[2]));
+    if (argc == 3 && strcmp(argv[1], "mute-main") == 0)
+        return MuteMain(atoi(argv[2]));
     if ((argc == 4 || argc == 5) && strcmp(argv[1], "profile-set") == 0)
         return ProfileSet(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
     fprintf(stderr, "usage: spoolmaker temp | spool NAME AGE_SECONDS | pages JOB COUNT DPI | "
