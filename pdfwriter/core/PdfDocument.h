@@ -98,6 +98,8 @@ class PdfDocument : public EmfHost {
 
   // EmfHost
   PdfFont* Font(const FontRequest& request) override;
+  std::vector<PdfFont::Run> ShowGlyphs(PdfFont* font, const std::vector<uint16_t>& glyphs,
+                                       std::vector<uint16_t>& codes) override;
   std::u16string DecodeAnsi(int charset, const uint8_t* bytes, size_t size) override;
   std::string AddImage(RasterImage image) override;
   std::string BlendState(const std::string& mode) override;
@@ -148,6 +150,7 @@ class PdfDocument : public EmfHost {
   std::string TextAppearance(Field& f, PdfFont* font);
   std::u16string UniqueName(const std::u16string& name);
   int Level() const;
+  FontEmbedding Embedding() const;
 
   CryptoProvider& crypto_;
   FontResolver& fontResolver_;
