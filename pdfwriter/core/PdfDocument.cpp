@@ -284,18 +284,24 @@ void PdfDocument::WorkerLoop() {
 }
 
 void PdfDocument::Submit(std::unique_ptr<EncodeJob> job) {
+  // A job holds its file, the pixels decoded from it and the compressed result (at most about
+  // the pixels' size) at the same time.
+  job->cost = 2 * (job->file.size() + job->raster.pixels.size() + job->raster.alpha.size()) + job->file.size();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(job.get());
+    jobsCost_ += job->cost;
     jobs_.push_back(std::move(job));
   }
   wake_.notify_one();
-  // Bounds the pixels held in memory while the caller keeps handing over pages.
+  // Bounds the pixels held in memory while the caller keeps handing over pages: at most one job
+  // per worker, and no more than the budget in bytes unless a single job needs more.
+  constexpr size_t kBudget = 100u << 20;
   size_t limit = workers_.size();
   for (;;) {
     WriteFinishedJobs(false);
     std::unique_lock<std::mutex> lock(mutex_);
-    if (jobs_.size() <= limit) return;
+    if (jobs_.size() <= limit && (jobsCost_ <= kBudget || jobs_.size() <= 1)) return;
     finished_.wait(lock, [this] {
       return std::any_of(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<EncodeJob>& j) { return j->done; });
     });
@@ -314,6 +320,7 @@ void PdfDocument::WriteFinishedJobs(bool waitAll) {
         });
       for (auto it = jobs_.begin(); it != jobs_.end();) {
         if ((*it)->done) {
+          jobsCost_ -= (*it)->cost;
           ready.push_back(std::move(*it));
           it = jobs_.erase(it);
         } else {

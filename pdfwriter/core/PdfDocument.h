@@ -136,6 +136,7 @@ class PdfDocument : public EmfHost {
     EncodedImage result;
     std::string error;
     bool done = false;
+    size_t cost = 0;  // bytes the job holds at most while it is encoded
   };
 
   void Random(uint8_t* out, size_t size);
@@ -185,6 +186,7 @@ class PdfDocument : public EmfHost {
   std::condition_variable wake_, finished_;
   std::deque<EncodeJob*> queue_;
   std::vector<std::unique_ptr<EncodeJob>> jobs_;
+  size_t jobsCost_ = 0;  // the sum of the costs of jobs_
   std::vector<std::thread> workers_;
   bool stopping_ = false;
 };
