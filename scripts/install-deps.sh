@@ -11,7 +11,7 @@ pkgs=(cmake make ninja-build git ccache g++ zlib1g-dev
       libodbc2:i386 libodbcinst2:i386 libodbccr2:i386 libsqliteodbc:i386
       libodbc2 libodbcinst2 libodbccr2 libsqliteodbc sqlite3 unixodbc
       cups cups-client cups-bsd printer-driver-cups-pdf libcups2:i386 libcups2
-      fonts-wine fonts-liberation
+      fonts-wine fonts-liberation fonts-noto-cjk fonts-urw-base35
       qpdf poppler-utils imagemagick
       wamerican)
 

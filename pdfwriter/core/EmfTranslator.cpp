@@ -175,8 +175,9 @@ class Translator {
   double ScaleY() const { Xf t = PageXf(); return std::hypot(t.m21, t.m22); }
   IRect DevRect(int l, int t, int r, int b) const {
     Pt a = Dev(l, t), c = Dev(r, b);
-    return {static_cast<int>(std::lround(std::min(a.x, c.x))), static_cast<int>(std::lround(std::min(a.y, c.y))),
-            static_cast<int>(std::lround(std::max(a.x, c.x))), static_cast<int>(std::lround(std::max(a.y, c.y)))};
+    // Damaged records can place a rectangle anywhere: clamped, its width and height stay integers.
+    auto px = [](double v) { return static_cast<int>(std::lround(std::min(268435456.0, std::max(-268435456.0, v)))); };
+    return {px(std::min(a.x, c.x)), px(std::min(a.y, c.y)), px(std::max(a.x, c.x)), px(std::max(a.y, c.y))};
   }
 
   // ---- clipping: every drawing happens inside a q ... Q group carrying the current clip ----
@@ -511,32 +512,39 @@ class Translator {
     bool fakeItalic = ttf && s_.font.request.italic && !ttf->italic;
     out_ << Rgb(s_.textColor) << " rg ";
     if (fakeBold) out_ << Rgb(s_.textColor) << " RG " << Num(em / 30) << " w 2 Tr ";
-    out_ << "BT /" << font->ResourceName() << " 1 Tf\n";
+    out_ << "BT\n";
     // Text space: x along the baseline (scaled), y "up", with a slant for a simulated italic.
     double skew = fakeItalic ? 0.21 : 0;
     auto matrix = [&](double x, double y) {
       out_ << Num(ux * em * hscale, 4) << " " << Num(uy * em * hscale, 4) << " " << Num((vx + skew * ux) * em, 4)
            << " " << Num((vy + skew * uy) * em, 4) << " " << Num(x) << " " << Num(y) << " Tm\n";
     };
+    std::vector<uint16_t> shown;
+    std::vector<PdfFont::Run> runs = host_.ShowGlyphs(font, codes, shown);
     if (ttf) {
+      // One TJ per run; a font change keeps the text position, which the glyph widths advanced.
       matrix(bx, by);
-      std::string tj = "[";
-      for (size_t i = 0; i < count; ++i) {
-        static const char hex[] = "0123456789ABCDEF";
-        tj += '<';
-        for (int s = 12; s >= 0; s -= 4) tj += hex[(codes[i] >> s) & 15];
-        tj += '>';
-        if (i + 1 < count) {
-          double adj = (natural[i] - dx[i]) * 1000 / (em * hscale);
-          if (std::fabs(adj) > 0.05) tj += Num(adj, 1);
+      for (const PdfFont::Run& run : runs) {
+        out_ << "/" << run.resource << " 1 Tf\n";
+        std::string tj = "[";
+        for (size_t i = run.first; i < run.first + run.count; ++i) {
+          static const char hex[] = "0123456789ABCDEF";
+          tj += '<';
+          for (int s = run.codeBytes * 8 - 4; s >= 0; s -= 4) tj += hex[(shown[i] >> s) & 15];
+          tj += '>';
+          if (i + 1 < count) {
+            double adj = (natural[i] - dx[i]) * 1000 / (em * hscale);
+            if (std::fabs(adj) > 0.05) tj += Num(adj, 1);
+          }
         }
+        out_ << tj << "] TJ\n";
       }
-      out_ << tj << "] TJ\n";
     } else {
+      if (!runs.empty()) out_ << "/" << runs[0].resource << " 1 Tf\n";
       double pos = 0;
       for (size_t i = 0; i < count; ++i) {
         matrix(bx + ux * pos, by + uy * pos);
-        out_ << HexString(Bytes{static_cast<uint8_t>(codes[i])}) << " Tj\n";
+        out_ << HexString(Bytes{static_cast<uint8_t>(shown[i])}) << " Tj\n";
         pos += dx[i];
       }
     }

@@ -4,6 +4,7 @@
 // the page places it with one transformation.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "ClipRegion.h"
 #include "PdfFont.h"
@@ -16,8 +17,11 @@ namespace ikpdf {
 class EmfHost {
  public:
   virtual ~EmfHost() = default;
-  // A font for the page; the host lists it in the page's resources.
+  // A font for the page.
   virtual PdfFont* Font(const FontRequest& request) = 0;
+  // How `font` shows the glyphs (PdfFont::Show); the host lists the runs' fonts in the page's resources.
+  virtual std::vector<PdfFont::Run> ShowGlyphs(PdfFont* font, const std::vector<uint16_t>& glyphs,
+                                               std::vector<uint16_t>& codes) = 0;
   virtual std::u16string DecodeAnsi(int charset, const uint8_t* bytes, size_t size) = 0;
   // Makes an image XObject of the bitmap and returns its resource name on the page.
   virtual std::string AddImage(RasterImage image) = 0;

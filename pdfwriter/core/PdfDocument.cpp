@@ -284,18 +284,24 @@ void PdfDocument::WorkerLoop() {
 }
 
 void PdfDocument::Submit(std::unique_ptr<EncodeJob> job) {
+  // A job holds its file, the pixels decoded from it and the compressed result (at most about
+  // the pixels' size) at the same time.
+  job->cost = 2 * (job->file.size() + job->raster.pixels.size() + job->raster.alpha.size()) + job->file.size();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(job.get());
+    jobsCost_ += job->cost;
     jobs_.push_back(std::move(job));
   }
   wake_.notify_one();
-  // Bounds the pixels held in memory while the caller keeps handing over pages.
+  // Bounds the pixels held in memory while the caller keeps handing over pages: at most one job
+  // per worker, and no more than the budget in bytes unless a single job needs more.
+  constexpr size_t kBudget = 100u << 20;
   size_t limit = workers_.size();
   for (;;) {
     WriteFinishedJobs(false);
     std::unique_lock<std::mutex> lock(mutex_);
-    if (jobs_.size() <= limit) return;
+    if (jobs_.size() <= limit && (jobsCost_ <= kBudget || jobs_.size() <= 1)) return;
     finished_.wait(lock, [this] {
       return std::any_of(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<EncodeJob>& j) { return j->done; });
     });
@@ -314,6 +320,7 @@ void PdfDocument::WriteFinishedJobs(bool waitAll) {
         });
       for (auto it = jobs_.begin(); it != jobs_.end();) {
         if ((*it)->done) {
+          jobsCost_ -= (*it)->cost;
           ready.push_back(std::move(*it));
           it = jobs_.erase(it);
         } else {
@@ -341,10 +348,7 @@ void PdfDocument::WriteFinishedJobs(bool waitAll) {
 
 PdfFont* PdfDocument::Font(const FontRequest& request) {
   auto known = fontsByRequest_.find(request);
-  if (known != fontsByRequest_.end()) {
-    pageFonts_[known->second->ResourceName()] = known->second->ObjectNumber();
-    return known->second;
-  }
+  if (known != fontsByRequest_.end()) return known->second;
   ResolvedFont resolved = fontResolver_.Resolve(request);
   std::unique_ptr<TrueTypeFont> ttf;
   std::string key = "standard";
@@ -365,8 +369,20 @@ PdfFont* PdfDocument::Font(const FontRequest& request) {
     slot = std::make_unique<PdfFont>(obj, "F" + std::to_string(obj), resolved.face, std::move(ttf));
   }
   fontsByRequest_[request] = slot.get();
-  pageFonts_[slot->ResourceName()] = slot->ObjectNumber();
   return slot.get();
+}
+
+FontEmbedding PdfDocument::Embedding() const {
+  return options_.fontEmbedding <= 0   ? FontEmbedding::None
+         : options_.fontEmbedding == 1 ? FontEmbedding::Subset
+                                       : FontEmbedding::Full;
+}
+
+std::vector<PdfFont::Run> PdfDocument::ShowGlyphs(PdfFont* font, const std::vector<uint16_t>& glyphs,
+                                                  std::vector<uint16_t>& codes) {
+  std::vector<PdfFont::Run> runs = font->Show(*writer_, Embedding(), glyphs, codes);
+  for (const PdfFont::Run& r : runs) pageFonts_[r.resource] = r.object;
+  return runs;
 }
 
 std::u16string PdfDocument::DecodeAnsi(int charset, const uint8_t* bytes, size_t size) {
@@ -463,23 +479,25 @@ std::string PdfDocument::TextAppearance(Field& f, PdfFont* font) {
   c << RgbOf(st.background) << " rg 0 0 " << Num(w) << " " << Num(h) << " re f\n/Tx BMC q 1 1 " << Num(w - 2) << " "
     << Num(h - 2) << " re W n\n";
   double y = st.multiline ? h - 2 - asc : (h - (asc + desc)) / 2 + desc;
+  std::map<std::string, int> fonts;
   for (const std::u16string& line : lines) {
     if (!line.empty()) {
-      std::string codes;
+      std::vector<uint16_t> glyphs, codes;
       double width = 0;
       for (char16_t ch : line) {
-        uint16_t g = font->UseChar(ch);
-        width += font->Advance1000(g) * size / 1000;
-        static const char hex[] = "0123456789ABCDEF";
-        if (t)
-          for (int s = 12; s >= 0; s -= 4) codes += hex[(g >> s) & 15];
-        else {
-          codes += hex[g >> 4];
-          codes += hex[g & 15];
-        }
+        glyphs.push_back(font->UseChar(ch));
+        width += font->Advance1000(glyphs.back()) * size / 1000;
       }
-      c << "BT /" << font->ResourceName() << " " << Num(size) << " Tf " << RgbOf(st.color) << " rg 2 " << Num(y)
-        << " Td <" << codes << "> Tj ET\n";
+      c << "BT " << RgbOf(st.color) << " rg 2 " << Num(y) << " Td";
+      for (const PdfFont::Run& run : font->Show(*writer_, Embedding(), glyphs, codes)) {
+        static const char hex[] = "0123456789ABCDEF";
+        std::string text;
+        for (size_t i = run.first; i < run.first + run.count; ++i)
+          for (int s = run.codeBytes * 8 - 4; s >= 0; s -= 4) text += hex[(codes[i] >> s) & 15];
+        c << " /" << run.resource << " " << Num(size) << " Tf <" << text << "> Tj";
+        fonts[run.resource] = run.object;
+      }
+      c << " ET\n";
       double th = std::max(size / 16, 0.5);
       auto bar = [&](double offset) {
         c << RgbOf(st.color) << " rg 2 " << Num(y + offset - th / 2) << " " << Num(width) << " " << Num(th) << " re f\n";
@@ -492,9 +510,11 @@ std::string PdfDocument::TextAppearance(Field& f, PdfFont* font) {
   c << "Q EMC\n";
   int obj = writer_->Reserve();
   const std::string& str = c.str();
+  std::string fontList;
+  for (auto& [name, object] : fonts) fontList += " /" + name + " " + Ref(object);
   writer_->WriteStream(obj,
-                       "/Type /XObject /Subtype /Form /BBox [0 0 " + Num(w) + " " + Num(h) + "] /Resources << /Font << /" +
-                           font->ResourceName() + " " + Ref(font->ObjectNumber()) + " >> >>",
+                       "/Type /XObject /Subtype /Form /BBox [0 0 " + Num(w) + " " + Num(h) + "] /Resources << /Font <<" +
+                           fontList + " >> >>",
                        reinterpret_cast<const uint8_t*>(str.data()), str.size());
   return Ref(obj);
 }
@@ -536,10 +556,7 @@ void PdfDocument::Finish(const DocumentInfo& info) {
   if (pages_.empty()) throw PdfError("The document has no page.");
   for (Field& f : fields_) WriteField(f);
   WriteFinishedJobs(true);
-  FontEmbedding embed = options_.fontEmbedding <= 0 ? FontEmbedding::None
-                        : options_.fontEmbedding == 1 ? FontEmbedding::Subset
-                                                      : FontEmbedding::Full;
-  for (auto& [key, font] : fontsByFace_) font->Write(*writer_, embed, options_.compressStreams, Level());
+  for (auto& [key, font] : fontsByFace_) font->Write(*writer_, Embedding(), options_.compressStreams, Level());
   for (auto& [mode, obj] : blendStates_) writer_->WriteObject(obj, "<< /Type /ExtGState /BM /" + mode + " >>");
   std::string kids;
   for (const Page& p : pages_) kids += Ref(p.object) + " ";

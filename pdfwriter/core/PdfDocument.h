@@ -98,6 +98,8 @@ class PdfDocument : public EmfHost {
 
   // EmfHost
   PdfFont* Font(const FontRequest& request) override;
+  std::vector<PdfFont::Run> ShowGlyphs(PdfFont* font, const std::vector<uint16_t>& glyphs,
+                                       std::vector<uint16_t>& codes) override;
   std::u16string DecodeAnsi(int charset, const uint8_t* bytes, size_t size) override;
   std::string AddImage(RasterImage image) override;
   std::string BlendState(const std::string& mode) override;
@@ -134,6 +136,7 @@ class PdfDocument : public EmfHost {
     EncodedImage result;
     std::string error;
     bool done = false;
+    size_t cost = 0;  // bytes the job holds at most while it is encoded
   };
 
   void Random(uint8_t* out, size_t size);
@@ -148,6 +151,7 @@ class PdfDocument : public EmfHost {
   std::string TextAppearance(Field& f, PdfFont* font);
   std::u16string UniqueName(const std::u16string& name);
   int Level() const;
+  FontEmbedding Embedding() const;
 
   CryptoProvider& crypto_;
   FontResolver& fontResolver_;
@@ -182,6 +186,7 @@ class PdfDocument : public EmfHost {
   std::condition_variable wake_, finished_;
   std::deque<EncodeJob*> queue_;
   std::vector<std::unique_ptr<EncodeJob>> jobs_;
+  size_t jobsCost_ = 0;  // the sum of the costs of jobs_
   std::vector<std::thread> workers_;
   bool stopping_ = false;
 };

@@ -67,6 +67,56 @@ uint8_t PdfFont::WinAnsiCode(uint32_t cp) {
   return '?';
 }
 
+int PdfFont::SimpleCode(uint16_t gid) const {
+  // A symbolic font has no standard encoding, and a glyph the character map does not reach
+  // through the character (a ligature, an alternate form) has no code there either.
+  if (!ttf_ || ttf_->symbolic) return -1;
+  auto it = used_.find(gid);
+  if (it == used_.end() || !it->second) return -1;
+  uint8_t code = WinAnsiCode(it->second);
+  if ((code == '?' && it->second != '?') || ttf_->Glyph(it->second) != gid) return -1;
+  return code;
+}
+
+uint16_t PdfFont::CidCode(uint16_t gid) const {
+  return ttf_ && ttf_->Cff() ? ttf_->Cff()->Cid(gid) : gid;
+}
+
+std::vector<PdfFont::Run> PdfFont::Show(PdfWriter& writer, FontEmbedding embedding,
+                                        const std::vector<uint16_t>& glyphs, std::vector<uint16_t>& codes) {
+  std::vector<Run> runs;
+  codes.assign(glyphs.size(), 0);
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    uint16_t g = glyphs[i];
+    Run r;
+    if (!ttf_) {  // a standard font: the glyphs are its codes already
+      r.resource = resource_;
+      r.object = object_;
+      r.codeBytes = 1;
+      codes[i] = g;
+    } else if (int code = embedding == FontEmbedding::None ? SimpleCode(g) : -1; code >= 0) {
+      int obj = SimpleFontObject(writer);
+      r.resource = "F" + std::to_string(obj);
+      r.object = obj;
+      r.codeBytes = 1;
+      codes[i] = static_cast<uint16_t>(code);
+    } else {
+      r.resource = resource_;
+      r.object = object_;
+      codes[i] = CidCode(g);
+      cidUsed_.insert(g);
+    }
+    if (!runs.empty() && runs.back().object == r.object) {
+      ++runs.back().count;
+    } else {
+      r.first = i;
+      r.count = 1;
+      runs.push_back(r);
+    }
+  }
+  return runs;
+}
+
 int PdfFont::SimpleFontObject(PdfWriter& writer) {
   if (!simpleObject_) simpleObject_ = writer.Reserve();
   return simpleObject_;
@@ -95,7 +145,9 @@ void PdfFont::Write(PdfWriter& w, FontEmbedding embedding, bool compress, int le
       uint32_t cp = c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : static_cast<uint32_t>(c);
       widths += Num(cp ? Advance1000(t.Glyph(cp)) : 0, 0) + " ";
     }
-    w.WriteObject(simpleObject_, "<< /Type /Font /Subtype /TrueType /BaseFont " + Name(base) +
+    // A face with PostScript outlines is named as a Type 1 font, one with TrueType outlines as TrueType.
+    const char* subtype = t.Cff() ? "/Type1" : "/TrueType";
+    w.WriteObject(simpleObject_, "<< /Type /Font /Subtype " + std::string(subtype) + " /BaseFont " + Name(base) +
                                      " /FirstChar 32 /LastChar 255 /Widths [" + widths +
                                      "] /Encoding /WinAnsiEncoding /FontDescriptor " + std::to_string(desc) + " 0 R >>");
     int simpleFlags = (t.fixedPitch ? 1 : 0) | 32 | (t.italic ? 64 : 0);
@@ -103,11 +155,23 @@ void PdfFont::Write(PdfWriter& w, FontEmbedding embedding, bool compress, int le
     d.replace(d.find("/Flags ") + 7, std::to_string(flags).size(), std::to_string(simpleFlags));
     w.WriteObject(desc, "<< /Type /FontDescriptor /FontName " + Name(base) + d + " >>");
   }
+  // Without embedding, the CID font carries only what the simple font cannot show, and then
+  // embedded: a CID font with Identity encoding and no font file leaves a reader nothing to
+  // draw or extract with.
   std::set<uint16_t> gids;
-  for (auto& [g, cp] : used_) gids.insert(g);
+  if (embedding == FontEmbedding::None) {
+    gids = cidUsed_;
+    if (gids.empty()) {
+      w.WriteObject(object_, "null");  // no text of a page or field refers to it
+      return;
+    }
+    embedding = FontEmbedding::Subset;
+  } else {
+    for (auto& [g, cp] : used_) gids.insert(g);
+  }
   std::string fontName = base;
   Bytes file;
-  if (embedding != FontEmbedding::None) {
+  {
     if (embedding == FontEmbedding::Subset) {
       // The subset tag derives from the glyphs, so equal documents give equal files.
       uint32_t h = 2166136261u;
@@ -118,34 +182,43 @@ void PdfFont::Write(PdfWriter& w, FontEmbedding embedding, bool compress, int le
       fontName = tag + "+" + base;
       file = t.Subset(gids);
     } else {
-      std::set<uint16_t> all;
-      for (int g = 0; g < t.numGlyphs; ++g) all.insert(static_cast<uint16_t>(g));
-      file = t.Subset(all);
+      file = t.Whole();
     }
   }
   int cid = w.Reserve(), desc = w.Reserve(), toUnicode = w.Reserve();
   std::string descBody = "<< /Type /FontDescriptor /FontName " + Name(fontName) + descriptorCommon;
+  const CffFont* cff = t.Cff();
   if (!file.empty()) {
     int ff = w.Reserve();
-    Stream(w, ff, "/Length1 " + std::to_string(file.size()), file, compress, level);
-    descBody += " /FontFile2 " + std::to_string(ff) + " 0 R";
+    if (!cff) {
+      Stream(w, ff, "/Length1 " + std::to_string(file.size()), file, compress, level);
+      descBody += " /FontFile2 " + std::to_string(ff) + " 0 R";
+    } else {
+      // PostScript outlines: a CID-keyed CFF program as it is, a name-keyed one inside OpenType.
+      Stream(w, ff, cff->CidKeyed() ? "/Subtype /CIDFontType0C" : "/Subtype /OpenType", file, compress, level);
+      descBody += " /FontFile3 " + std::to_string(ff) + " 0 R";
+    }
   }
   w.WriteObject(desc, descBody + " >>");
+  // Widths and the ToUnicode map by code (the CID), in the order of codes.
+  std::map<uint16_t, uint16_t> byCode;
+  for (uint16_t g : gids) byCode.emplace(CidCode(g), g);
   std::string widths;
-  for (uint16_t g : gids) widths += std::to_string(g) + " [" + Num(Advance1000(g), 0) + "] ";
+  for (auto& [code, g] : byCode) widths += std::to_string(code) + " [" + Num(Advance1000(g), 0) + "] ";
   // Strings inside objects are encrypted like every other string of an encrypted file.
   auto string = [&](int num, const char* text) { return w.String(num, Bytes(text, text + std::strlen(text))); };
-  w.WriteObject(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + Name(fontName) + " /CIDSystemInfo << /Registry " +
-                         string(cid, "Adobe") + " /Ordering " + string(cid, "Identity") + " /Supplement 0 >> /FontDescriptor " +
-                         std::to_string(desc) + " 0 R /DW " + Num(Advance1000(0), 0) + " /W [" + widths +
-                         "] /CIDToGIDMap /Identity >>");
+  w.WriteObject(cid, "<< /Type /Font /Subtype " + std::string(cff ? "/CIDFontType0" : "/CIDFontType2") + " /BaseFont " +
+                         Name(fontName) + " /CIDSystemInfo << /Registry " + string(cid, "Adobe") + " /Ordering " +
+                         string(cid, "Identity") + " /Supplement 0 >> /FontDescriptor " + std::to_string(desc) +
+                         " 0 R /DW " + Num(Advance1000(0), 0) + " /W [" + widths + "]" +
+                         (cff ? "" : " /CIDToGIDMap /Identity") + " >>");
   std::string cmap =
       "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo << /Registry (Adobe) /Ordering "
       "(UCS) /Supplement 0 >> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000> "
       "<FFFF>\nendcodespacerange\n";
   std::vector<std::pair<uint16_t, uint32_t>> map;
-  for (auto& [g, cp] : used_)
-    if (cp) map.emplace_back(g, cp);
+  for (auto& [code, g] : byCode)
+    if (uint32_t cp = used_.count(g) ? used_.at(g) : 0) map.emplace_back(code, cp);
   for (size_t i = 0; i < map.size(); i += 100) {
     size_t n = std::min<size_t>(100, map.size() - i);
     cmap += std::to_string(n) + " beginbfchar\n";

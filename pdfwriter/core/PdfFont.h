@@ -1,11 +1,16 @@
-// A font of the PDF file: a TrueType font embedded as a CID font (Identity-H, glyph numbers
-// as character codes) with a ToUnicode map, or, when the platform gives no TrueType data,
-// a standard font referenced by name. Collects the glyphs used and writes its objects at the end.
+// A font of the PDF file: a TrueType or OpenType font embedded as a CID font (Identity-H:
+// glyph numbers as character codes for TrueType outlines, CIDs for CFF outlines) with a
+// ToUnicode map, or, when the platform gives no font data, a standard font referenced by name.
+// Without embedding, the characters of WinAnsiEncoding go through a simple font that names the
+// face, and only the others through the embedded CID font. Collects the glyphs used and writes
+// its objects at the end.
 #pragma once
 #include <map>
 #include <memory>
 #include <string>
+#include <set>
 #include <tuple>
+#include <vector>
 
 #include "PdfWriter.h"
 #include "TrueTypeFont.h"
@@ -49,6 +54,17 @@ class PdfFont {
   // Glyph number of a character, remembered with the character for text extraction.
   uint16_t UseChar(uint32_t codePoint);
   void UseGlyph(uint16_t gid);
+  // A run of glyphs shown through one of the font's PDF fonts: its resource name and object,
+  // and the size of its codes (1 for a simple font, 2 for the CID font).
+  struct Run {
+    std::string resource;
+    int object = 0;
+    int codeBytes = 2;
+    size_t first = 0, count = 0;
+  };
+  // The runs that show `glyphs` (from UseChar/UseGlyph) and the code of each glyph.
+  std::vector<Run> Show(PdfWriter& writer, FontEmbedding embedding, const std::vector<uint16_t>& glyphs,
+                        std::vector<uint16_t>& codes);
   // Advance of a glyph in thousandths of the em.
   double Advance1000(uint16_t gid) const;
   // Single-byte code of a standard font (WinAnsiEncoding); '?' for what it cannot show.
@@ -66,7 +82,12 @@ class PdfFont {
   std::string resource_;
   std::string face_;
   std::unique_ptr<TrueTypeFont> ttf_;
+  // The WinAnsiEncoding code that shows `gid` through the simple font; -1 when there is none.
+  int SimpleCode(uint16_t gid) const;
+  uint16_t CidCode(uint16_t gid) const;
+
   std::map<uint16_t, uint32_t> used_;  // glyph -> character
+  std::set<uint16_t> cidUsed_;         // glyphs shown through the CID font
   int simpleObject_ = 0;
 };
 

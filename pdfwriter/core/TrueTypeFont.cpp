@@ -58,8 +58,17 @@ bool FileFontSource::Table(uint32_t tag, Bytes& out) {
 }
 
 TrueTypeFont::TrueTypeFont(FontSource& source) {
-  static const char* const required[] = {"head", "hhea", "maxp", "hmtx", "loca", "glyf", "cmap"};
+  static const char* const required[] = {"head", "hhea", "maxp", "hmtx", "cmap"};
   static const char* const optional[] = {"OS/2", "post", "cvt ", "fpgm", "prep", "name"};
+  Bytes outlines;
+  if (source.Table(Tag("glyf"), outlines)) {
+    tables_[Tag("glyf")] = std::move(outlines);
+    Bytes loca;
+    if (!source.Table(Tag("loca"), loca)) throw PdfError("The font has no 'loca' table.");
+    tables_[Tag("loca")] = std::move(loca);
+  } else if (!source.Table(Tag("CFF "), outlines)) {
+    throw PdfError("The font has neither TrueType nor CFF outlines.");
+  }
   for (const char* t : required) {
     Bytes b;
     if (!source.Table(Tag(t), b)) throw PdfError(std::string("The font has no '") + t + "' table.");
@@ -89,12 +98,17 @@ TrueTypeFont::TrueTypeFont(FontSource& source) {
   if (numH == 0 || static_cast<size_t>(numH) * 4 > hmtx.size()) throw PdfError("The font's metrics are damaged.");
   advances_.resize(numGlyphs);
   for (int g = 0; g < numGlyphs; ++g) advances_[g] = U16(hmtx, 4 * std::min(g, numH - 1));
-  const Bytes& loca = tables_[Tag("loca")];
-  const Bytes& glyf = tables_[Tag("glyf")];
-  loca_.resize(numGlyphs + 1);
-  for (int g = 0; g <= numGlyphs; ++g) {
-    loca_[g] = longLoca ? U32(loca, 4 * g) : 2u * U16(loca, 2 * g);
-    if (loca_[g] > glyf.size() || (g && loca_[g] < loca_[g - 1])) throw PdfError("The font's glyph index is damaged.");
+  if (!outlines.empty()) {
+    cff_ = std::make_shared<const CffFont>(std::move(outlines), numGlyphs);
+  } else {
+    const Bytes& loca = tables_[Tag("loca")];
+    const Bytes& glyf = tables_[Tag("glyf")];
+    loca_.resize(numGlyphs + 1);
+    for (int g = 0; g <= numGlyphs; ++g) {
+      loca_[g] = longLoca ? U32(loca, 4 * g) : 2u * U16(loca, 2 * g);
+      if (loca_[g] > glyf.size() || (g && loca_[g] < loca_[g - 1]))
+        throw PdfError("The font's glyph index is damaged.");
+    }
   }
   winAscent = ascent;
   winDescent = -descent;
@@ -219,7 +233,29 @@ uint32_t TrueTypeFont::CharForGlyph(uint16_t gid) const {
 
 int TrueTypeFont::Advance(uint16_t gid) const { return gid < advances_.size() ? advances_[gid] : 0; }
 
+Bytes TrueTypeFont::Whole() const {
+  if (cff_) return CffProgram(cff_->Table());
+  std::set<uint16_t> all;
+  for (int g = 0; g < numGlyphs; ++g) all.insert(static_cast<uint16_t>(g));
+  return Subset(all);
+}
+
+Bytes TrueTypeFont::CffProgram(Bytes cff) const {
+  if (cff_->CidKeyed()) return cff;
+  // A name-keyed CFF font has no CIDs: it goes into the PDF inside an OpenType file, where the
+  // glyph number serves as the CID.
+  std::map<uint32_t, Bytes> out;
+  for (const char* t : {"head", "hhea", "maxp", "hmtx", "cmap", "OS/2", "post"}) {
+    auto it = tables_.find(Tag(t));
+    if (it != tables_.end()) out[Tag(t)] = it->second;
+  }
+  out[Tag("CFF ")] = std::move(cff);
+  Put32(out[Tag("head")], 8, 0);
+  return Sfnt(Tag("OTTO"), out);
+}
+
 Bytes TrueTypeFont::Subset(const std::set<uint16_t>& wanted) const {
+  if (cff_) return CffProgram(cff_->Subset(wanted));
   const Bytes& glyf = tables_.at(Tag("glyf"));
   std::set<uint16_t> keep(wanted);
   keep.insert(0);
@@ -268,6 +304,10 @@ Bytes TrueTypeFont::Subset(const std::set<uint16_t>& wanted) const {
     Put32(p, 0, 0x00030000);
     out[Tag("post")] = p;
   }
+  return Sfnt(0x00010000, out);
+}
+
+Bytes TrueTypeFont::Sfnt(uint32_t version, const std::map<uint32_t, Bytes>& out) {
   // Font file: offset table, table directory sorted by tag, tables padded to four bytes.
   uint16_t n = static_cast<uint16_t>(out.size());
   uint16_t searchRange = 1, entrySelector = 0;
@@ -277,7 +317,7 @@ Bytes TrueTypeFont::Subset(const std::set<uint16_t>& wanted) const {
   }
   searchRange *= 16;
   Bytes file;
-  Push32(file, 0x00010000);
+  Push32(file, version);
   file.push_back(static_cast<uint8_t>(n >> 8));
   file.push_back(static_cast<uint8_t>(n));
   file.push_back(static_cast<uint8_t>(searchRange >> 8));

@@ -1,4 +1,5 @@
-// TrueType font tables: character map, metrics, and subsetting of the glyph outlines.
+// TrueType and OpenType font tables: character map, metrics, and subsetting of the glyph
+// outlines (TrueType 'glyf' outlines, or PostScript outlines in a 'CFF ' table).
 #pragma once
 #include <map>
 #include <memory>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "ByteSink.h"
+#include "CffFont.h"
 
 namespace ikpdf {
 
@@ -35,16 +37,22 @@ class FileFontSource : public FontSource {
 
 class TrueTypeFont {
  public:
-  // Throws PdfError when the font has no TrueType outlines or a required table is damaged.
+  // Throws PdfError when the font has neither TrueType nor CFF outlines or a required table is damaged.
   explicit TrueTypeFont(FontSource& source);
+
+  // The PostScript outlines of an OpenType font with a 'CFF ' table; null for TrueType outlines.
+  const CffFont* Cff() const { return cff_.get(); }
 
   uint16_t Glyph(uint32_t codePoint) const;
   // Any character that maps to the glyph (for text drawn by glyph index); 0 when none.
   uint32_t CharForGlyph(uint16_t gid) const;
   int Advance(uint16_t gid) const;
   // The subset font file: every glyph outside `gids` (and the components they use) left empty,
-  // glyph numbers unchanged.
+  // glyph numbers unchanged. TrueType outlines: a TrueType file. CFF outlines: the bare CFF
+  // table when it is CID-keyed, else an OpenType file around it.
   Bytes Subset(const std::set<uint16_t>& gids) const;
+  // The whole font program in the same form.
+  Bytes Whole() const;
 
   int unitsPerEm = 1000;
   int ascent = 800, descent = -200;        // hhea
@@ -62,6 +70,9 @@ class TrueTypeFont {
 
  private:
   void ParseCmap(const Bytes& cmap);
+  static Bytes Sfnt(uint32_t version, const std::map<uint32_t, Bytes>& tables);
+  Bytes CffProgram(Bytes cff) const;
+  std::shared_ptr<const CffFont> cff_;  // shared: copies of the font read the same table
   std::map<uint32_t, Bytes> tables_;
   std::map<uint32_t, uint16_t> cmap_;
   std::map<uint16_t, uint32_t> reverse_;

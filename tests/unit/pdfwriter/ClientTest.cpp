@@ -160,7 +160,8 @@ class PdfClient : public ::testing::Test {
     ASSERT_EQ(S_OK, c.PutI4(kSetImageSmoothing, s.lVal));
   }
   void Text(HDC dc, int x, int y, const wchar_t* s, int points, int weight = 400, bool italic = false,
-            bool underline = false, bool strike = false, int escapement = 0, COLORREF color = 0) {
+            bool underline = false, bool strike = false, int escapement = 0, COLORREF color = 0,
+            const wchar_t* face = L"Arial") {
     LOGFONTW lf = {};
     lf.lfHeight = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
     lf.lfWeight = weight;
@@ -168,7 +169,7 @@ class PdfClient : public ::testing::Test {
     lf.lfUnderline = underline;
     lf.lfStrikeOut = strike;
     lf.lfEscapement = lf.lfOrientation = escapement;
-    wcscpy(lf.lfFaceName, L"Arial");
+    wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     HFONT f = CreateFontIndirectW(&lf);
     HGDIOBJ old = SelectObject(dc, f);
     SetBkMode(dc, TRANSPARENT);
@@ -343,6 +344,46 @@ TEST_F(PdfClient, WritesEncryptedDocuments) {
     ASSERT_EQ(S_OK, c.Call(kCheckBox, {DispatchClient::Str(L"Box"), DispatchClient::I4(res), DispatchClient::I4(2 * res),
                                        DispatchClient::I4(res + 20), DispatchClient::I4(2 * res + 20)}));
     ASSERT_EQ(S_OK, c.Call(kEnd)) << k.file;
+    c.Swap(d);
+  }
+}
+
+// Fonts by embedding option and outline kind; check_pdfs.py reads them with pdffonts, pdftotext
+// and pdftoppm. The faces are Liberation Sans (TrueType outlines, standing in for Arial), Noto
+// Sans CJK JP (CID-keyed CFF outlines) and Nimbus Sans (name-keyed CFF outlines).
+TEST_F(PdfClient, WritesTextInEveryFontKindWithAndWithoutEmbedding) {
+  struct Case {
+    const wchar_t* file;
+    int embedding;
+    const wchar_t* face;
+    const wchar_t* text;
+  } cases[] = {
+      {L"font_none.pdf", 0, L"Arial", L"Caf\u00E9 \u20AC5 \u03A9mega"},
+      {L"font_cjk_subset.pdf", 1, L"Noto Sans CJK JP", L"\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8 Kana"},
+      {L"font_cjk_none.pdf", 0, L"Noto Sans CJK JP", L"Mixed \u65E5\u672C\u8A9E text"},
+      {L"font_otf_subset.pdf", 1, L"Nimbus Sans", L"Nimbus \u00C5ngstr\u00F6m"},
+      {L"font_otf_whole.pdf", 2, L"Nimbus Sans", L"Whole Nimbus"},
+  };
+  for (const Case& k : cases) {
+    DispatchClient d;
+    ASSERT_EQ(S_OK, d.Create());
+    c.Swap(d);
+    PutSettings(Out(k.file));
+    ASSERT_EQ(S_OK, c.PutI4(kOptFontEmbedding, k.embedding));
+    ASSERT_EQ(S_OK, c.PutBool(kOptStrictFonts, true));  // a face that cannot be written fails the test
+    ASSERT_EQ(S_OK, c.Call(kBegin));
+    long res = c.GetI4(kResolution);
+    StartPage(std::lround(8.27 * res), std::lround(11.69 * res));
+    Text(PageDc(), res, res, k.text, 24, 400, false, false, false, 0, 0, k.face);
+    // The same text in a field's appearance.
+    ASSERT_EQ(S_OK, c.Call(kTextField, {DispatchClient::Str(L"Field"), DispatchClient::I4(res),
+                                        DispatchClient::I4(3 * res), DispatchClient::I4(7 * res),
+                                        DispatchClient::I4(3 * res + 40)}));
+    ASSERT_EQ(S_OK, c.PutI4(kFieldFontSize, 18));
+    ASSERT_EQ(S_OK, c.PutStr(kFieldFace, k.face));
+    ASSERT_EQ(S_OK, c.PutI4(kFieldBackground, 0xFFFFFF));
+    ASSERT_EQ(S_OK, c.PutStr(kFieldValue, k.text));
+    ASSERT_EQ(S_OK, c.Call(kEnd)) << std::string(c.LastError().begin(), c.LastError().end());
     c.Swap(d);
   }
 }

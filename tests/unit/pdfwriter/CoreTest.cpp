@@ -228,8 +228,45 @@ TEST(TrueTypeFont, SubsetKeepsUsedGlyphsAndParsesAgain) {
   EXPECT_LT(subset.size() * 10, full.size());
 }
 
+// PostScript outlines: a CID-keyed CFF font (glyphs by CID) and a name-keyed one (inside OpenType).
+TEST(CffFont, SubsetKeepsUsedGlyphsAndParsesAgain) {
+  struct Case {
+    const char* file;
+    bool cidKeyed;
+  } cases[] = {{"Z:\\usr\\share\\fonts\\opentype\\noto\\NotoSansCJK-Regular.ttc", true},
+               {"Z:\\usr\\share\\fonts\\opentype\\urw-base35\\NimbusSans-Regular.otf", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.file);
+    FileFontSource src(ReadFile(k.file));
+    TrueTypeFont font(src);
+    ASSERT_NE(nullptr, font.Cff());
+    EXPECT_EQ(k.cidKeyed, font.Cff()->CidKeyed());
+    uint16_t a = font.Glyph('A');
+    ASSERT_NE(0, a);
+    Bytes subset = font.Subset({a});
+    EXPECT_LT(subset.size() * 2, font.Whole().size());
+    if (k.cidKeyed) {
+      EXPECT_EQ(subset.size() > 4 && subset[0] == 1, true) << "a bare CFF table";
+      CffFont again(subset, font.numGlyphs);
+      EXPECT_EQ(font.Cff()->Cid(a), again.Cid(a));
+    } else {
+      FileFontSource again(subset);
+      TrueTypeFont small(again);
+      ASSERT_NE(nullptr, small.Cff());
+      EXPECT_EQ(font.Advance(a), small.Advance(a));
+      EXPECT_EQ(a, small.Glyph('A'));
+    }
+  }
+  Bytes damaged = {1, 0, 4, 1, 0, 9};
+  EXPECT_THROW(CffFont(damaged, 10), PdfError);
+}
+
 class RecordingHost : public EmfHost {
  public:
+  std::vector<PdfFont::Run> ShowGlyphs(PdfFont* font, const std::vector<uint16_t>& glyphs,
+                                       std::vector<uint16_t>& codes) override {
+    return font->Show(writer, FontEmbedding::Subset, glyphs, codes);
+  }
   PdfFont* Font(const FontRequest& request) override {
     ResolvedFont r = resolver.Resolve(request);
     std::unique_ptr<TrueTypeFont> ttf;
@@ -245,6 +282,8 @@ class RecordingHost : public EmfHost {
   std::string BlendState(const std::string& mode) override { return "GS" + mode; }
   void Comment(const uint8_t*, size_t, ContentBuilder& c) override { c << "%comment\n"; }
   GdiFontResolver resolver;
+  MemorySink sink;
+  PdfWriter writer{sink, "1.7"};
   std::vector<std::unique_ptr<PdfFont>> fonts;
   std::vector<RasterImage> images;
 };

@@ -144,5 +144,57 @@ if len(by_name) == 5:
     rect = objects["obj:" + by_name["Text3"]["object"]]["value"]["/Rect"]
     check([round(v, 1) for v in rect] == [72, 193.5, 360, 216], "Text3 rectangle: %s" % rect)
 
+# Fonts: by embedding option and outline kind, each font as pdffonts lists it, the text as
+# pdftotext extracts it (page and field), and glyphs drawn where that text lies.
+def fonts(name):
+    lines = text("pdffonts", pdf(name)).splitlines()
+    if len(lines) < 2:
+        return []
+    cols = [(m.start(), m.end()) for m in re.finditer(r"-+", lines[1])]
+    return [[line[a:b if i + 1 < len(cols) else None].strip() for i, (a, b) in enumerate(cols)] for line in lines[2:]]
+
+
+def drawn(name, words):
+    """Dark pixels inside the boxes pdftotext gives for `words` (page 1 at 96 dpi)."""
+    out = run("pdftoppm", "-r", "96", "-f", "1", "-l", "1", "-gray", pdf(name))
+    m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+255\s", out or b"")
+    if not m:
+        return 0
+    w, data = int(m.group(1)), out[m.end():]
+    bbox = text("pdftotext", "-bbox", pdf(name), "-")
+    boxes = re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', bbox)
+    dark = 0
+    for x0, y0, x1, y1, word in boxes:
+        if word in words:
+            for y in range(int(float(y0) * 96 / 72), int(float(y1) * 96 / 72)):
+                dark += sum(1 for x in range(int(float(x0) * 96 / 72), int(float(x1) * 96 / 72)) if data[y * w + x] < 128)
+    return dark
+
+
+# file, the words of the text, and the fonts pdffonts must list as (name part, type, embedded, encoding part)
+FONT_CASES = [
+    ("font_none.pdf", ["Caf\u00e9", "\u20ac5", "\u03a9mega"],
+     [("LiberationSans", "TrueType", "no", "WinAnsi"), ("+LiberationSans", "CID TrueType", "yes", "Identity-H")]),
+    ("font_cjk_subset.pdf", ["\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8", "Kana"],
+     [("+NotoSansCJKjp-Regular", "CID Type 0C", "yes", "Identity-H")]),
+    ("font_cjk_none.pdf", ["Mixed", "\u65e5\u672c\u8a9e", "text"],
+     [("NotoSansCJKjp-Regular", "Type 1", "no", "WinAnsi"), ("+NotoSansCJKjp-Regular", "CID Type 0C", "yes", "Identity-H")]),
+    ("font_otf_subset.pdf", ["Nimbus", "\u00c5ngstr\u00f6m"],
+     [("+NimbusSans-Regular", "CID Type 0C (OT)", "yes", "Identity-H")]),
+    ("font_otf_whole.pdf", ["Whole", "Nimbus"], [("NimbusSans-Regular", "CID Type 0C (OT)", "yes", "Identity-H")]),
+]
+for name, words, expected in FONT_CASES:
+    listed = fonts(name)
+    for part, kind, emb, encoding in expected:
+        check(any(part in f[0] and f[1] == kind and f[3] == emb and encoding in f[2] for f in listed),
+              "%s lists %s (%s, embedded %s, %s): %s" % (name, part, kind, emb, encoding, listed))
+    check(not any(f[3] == "no" and f[2].startswith("Identity") for f in listed),
+          "%s has no CID font without its font file: %s" % (name, listed))
+    extracted = text("pdftotext", "-layout", pdf(name), "-").split()
+    check(extracted.count(words[0]) == 2 and all(w in extracted for w in words),
+          "%s: the page and the field give %s, got %s" % (name, words, extracted))
+    dark = drawn(name, words)
+    check(dark > 60 * len(words), "%s: glyphs drawn for %s (%d dark pixels)" % (name, words, dark))
+
 print("%d passed, %d failed" % (passes, len(failures)))
 sys.exit(1 if failures else 0)

@@ -399,6 +399,11 @@ public:
         }
         return font.get();
     }
+    std::vector<PdfFont::Run> ShowGlyphs(PdfFont* font, const std::vector<uint16_t>& glyphs,
+                                         std::vector<uint16_t>& codes) override
+    {
+        return font->Show(showWriter_, FontEmbedding::Subset, glyphs, codes);
+    }
     std::u16string DecodeAnsi(int, const uint8_t* bytes, size_t size) override
     {
         return std::u16string(bytes, bytes + size);
@@ -422,6 +427,8 @@ public:
     }
 
 private:
+    MemorySink showSink_;
+    PdfWriter showWriter_{showSink_, "1.7"};
     const TrueTypeFont& face_;
     std::map<FontRequest, std::unique_ptr<PdfFont>> fonts_;
     int images_ = 0;
@@ -479,14 +486,19 @@ int MetafileRounds(const TrueTypeFont& face, int rounds)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: %s font.ttf image...\n", argv[0]);
+        fprintf(stderr, "usage: %s font.ttf [font.otf...] image...\n", argv[0]);
         return 2;
     }
     Bytes fontFile = ReadAll(argv[1]);
+    // Further fonts (OpenType with CFF outlines) are mutated like the first.
+    std::vector<Bytes> moreFonts;
     std::vector<Bytes> images = {Bmp(13, 7, 1, true), Bmp(13, 7, 4, true), Bmp(13, -7, 8, true),
                                  Bmp(13, 7, 24, true), Bmp(13, 7, 32, true)};
-    for (int i = 2; i < argc; ++i)
-        images.push_back(ReadAll(argv[i]));
+    for (int i = 2; i < argc; ++i) {
+        std::string name = argv[i];
+        bool font = name.size() > 4 && name.compare(name.size() - 4, 4, ".otf") == 0;
+        (font ? moreFonts : images).push_back(ReadAll(argv[i]));
+    }
     for (const Bytes& image : images) {
         if (image.empty()) {
             fprintf(stderr, "a seed file is missing or empty\n");
@@ -498,6 +510,8 @@ int main(int argc, char** argv)
     TrueTypeFont face(source);
 
     int fonts = FontRounds(fontFile, 3000);
+    for (const Bytes& f : moreFonts)
+        fonts += FontRounds(f, 3000);
     int imagesRead = ImageRounds(images, 1500);
     int dibs = DibRounds(400);
     int pages = MetafileRounds(face, 4000);
