@@ -65,9 +65,10 @@ BOOL CLeafmarkDoc::ExportTo(const char* lpszPathName, BOOL bWholeDocument)
     DEF_TRY("CLeafmarkDoc::ExportTo")
         if (!lpszPathName || !*lpszPathName)
             return FALSE;
-        if (IsImageFormatSupported(lpszPathName))
-            return WriteToGraphicFile(lpszPathName, bWholeDocument);
         const CString ext = LowerExtension(lpszPathName);
+        // "jpeg" is the other usual spelling of "jpg" and is written the same way.
+        if (IsImageFormatSupported(lpszPathName) || ext == "jpeg")
+            return WriteToGraphicFile(lpszPathName, bWholeDocument);
         if (ext == "emf")
             return WriteToEmf(lpszPathName);
         if (ext == "pdf") {
@@ -173,7 +174,7 @@ BOOL CLeafmarkDoc::GetImageFormatParams(const char* lpszPathName, int nBitsPerPi
             nQuality = 2;
             return TRUE;
         }
-        if (ext == "jpg") {
+        if (ext == "jpg" || ext == "jpeg") {
             int choice = 0;
             if (!AskJPEGQuality(choice))
                 return FALSE;

@@ -188,7 +188,7 @@ TEST_F(Export, FormatParametersByExtensionAndDialogChoice)
         {"a.bmp", 0, 0, TRUE, 6, 2},      {"a.PCX", 0, 0, TRUE, 1, 2},     {"a.png", 0, 0, TRUE, 75, 2},
         {"a.Tif", 0, 0, TRUE, 3, 2},      {"a.tiff", 1, 0, TRUE, 87, 2},   {"a.tif", 2, 0, TRUE, 0, 2},
         {"page.JPG", 0, 7, TRUE, 10, 51}, {"a.jpg", 0, 0, TRUE, 10, 229},  {"a.jpg", 0, 9, TRUE, 10, 0},
-        {"a.tif", -2, 0, FALSE, 0, 0},    {"a.jpg", 0, -2, FALSE, 0, 0},   {"a.jpeg", 0, 0, FALSE, 0, 0},
+        {"a.tif", -2, 0, FALSE, 0, 0},    {"a.jpg", 0, -2, FALSE, 0, 0},   {"a.jpeg", 0, 0, TRUE, 10, 229},
         {"a.gif", 0, 0, FALSE, 0, 0},     {"bmp", 0, 0, FALSE, 0, 0},
     };
     for (const Case& c : cases) {
@@ -237,6 +237,12 @@ TEST_F(Export, OnePageIsTheActivePage)
     EXPECT_EQ(std::make_pair((int)FILE_PNG, 1), std::make_pair(info.Format, info.TotalPages));
     EXPECT_EQ(kPageColours[1], Pixel(read, 60, 40));
     EXPECT_EQ(RGB(255, 255, 255), Pixel(read, 5, 2));
+
+    // "jpeg" is written as "jpg" is.
+    const std::string jpeg = m_temp.Path("page.jpeg");
+    EXPECT_EQ("", Shown([&] { EXPECT_TRUE(m_doc->ExportTo(jpeg.c_str(), FALSE)); }));
+    ASSERT_EQ(SUCCESS, read.Load(jpeg.c_str(), 24, ORDER_BGR, 1, &info));
+    EXPECT_EQ((int)FILE_JPEG, info.Format);
 }
 
 TEST_F(Export, FailedExportLeavesTheOldFileAndSaysWhy)
@@ -264,7 +270,7 @@ TEST_F(Export, ByExtensionMetafileUnsupportedAndPdf)
     CString unsupported, failed;
     unsupported.LoadString(IDP_EXPORT_UNSUPPORTED);
     failed.LoadString(IDP_IMAGE_FAILED);
-    for (const char* name : {"page.jpeg", "page.gif", "page"}) {
+    for (const char* name : {"page.gif", "page"}) {
         const std::string path = m_temp.Path(name);
         EXPECT_EQ((const char*)unsupported, Shown([&] { EXPECT_FALSE(m_doc->ExportTo(path.c_str(), FALSE)); }))
             << name;
