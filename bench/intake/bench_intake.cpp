@@ -5,7 +5,8 @@
 //   bench_intake PAGES [PAGED]
 //
 // Makes the page files and the job file in the temporary folder, puts the hand-over record on the
-// clipboard and sends WM_USER+6 to the main window (which returns when the document is made).
+// clipboard and sends WM_USER+6 to the main window, then waits until the program has taken the
+// job in (it deletes the job file when the document is whole).
 // Then shows the next page PAGED times (all pages by default), each time until the window has
 // painted it. Prints "key=value" lines: intake_ms, intake_ms_per_page, paging_max_ms,
 // paging_median_ms, pages_shown. Exit code 0 when done, 2 on an error.
@@ -139,6 +140,14 @@ int main(int argc, char** argv)
     const double start = Now();
     if (!SendMessageTimeoutA(main, WM_USER + 6, 0, 0, SMTO_NORMAL, 3600 * 1000, &answer))
         return Fail("handing over the job");
+    // The program answers once it has read the record and then takes the job in: it is done when
+    // it has deleted the job file.
+    while (GetFileAttributesA(job.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (Now() - start > 3600 * 1000.0)
+            return Fail("waiting for the job to be taken in");
+        Sleep(5);
+    }
+    SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
     const double intake = Now() - start;
     printf("intake_ms=%.0f\nintake_ms_per_page=%.1f\n", intake, intake / pages);
     fflush(stdout);
