@@ -88,6 +88,13 @@ void ViewTest::Open(int width, int height, int dpi, CSize paper, int margin, CSi
     if (dpi > 0)
         TestView::s_metrics.paperSizeMM = CSize((int)((paper.cx - 2 * margin) * 25.4 / dpi + 0.5),
                                                 (int)((paper.cy - 2 * margin) * 25.4 / dpi + 0.5));
+    // A second Open in one test replaces the first view: its window goes before its document,
+    // or a message still queued for it would reach a view of a document already deleted.
+    if (m_frame) {
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+        m_view = nullptr;
+    }
     m_doc = NewDocument();
     ASSERT_TRUE(m_doc);
     m_doc->m_bAutoDelete = FALSE;   // the test owns the document
