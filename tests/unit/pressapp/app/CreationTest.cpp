@@ -340,6 +340,8 @@ TEST_F(CreationTest, ImageTextOnOnePageRendersTheCurrentPageWithoutAsking)
         ASSERT_TRUE(source != nullptr);
         CRect erased(5, 5, 10, 10);
         source->GetErasedList(0)->AddErased(erased);
+        // The command is offered for a page that holds objects; this one draws nothing.
+        source->GetObjectsList(0)->AddTail(new FakeObject(OBJKIND_LINE));
         CPoint at(c.position.x / 1000, c.position.y / 1000);  // page pixels at 100 dpi
         at.x = std::max<LONG>(at.x, 0);
 
@@ -371,7 +373,8 @@ TEST_F(CreationTest, ImageTextOnSeveralPagesAsksForTheRange)
         int pages;
     } cases[] = {{0, 1, 0}, {IDC_SELECT_PAGE, 2, 1}, {IDC_SELECT_DOCUMENT, 2, 3}};
     for (const Case& c : cases) {
-        MakePagesDoc(3, 10, "Three");
+        // The command is offered for a page that holds objects.
+        MakePagesDoc(3, 10, "Three")->GetObjectsList(0)->AddTail(new FakeObject(OBJKIND_LINE));
         std::string caption;
         DialogScript script({[&](HWND dlg) {
             caption = DialogScript::Text(dlg);
