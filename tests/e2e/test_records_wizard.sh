@@ -127,7 +127,8 @@ e2e_eventually 10 first || e2e_fail "the field's letters or the tick are not on 
 gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_DB_IMPORT_DATA" >/dev/null
 wizard
 press_when_enabled "$SHEET" "$IDC_DBWIZ_OPEN_FILE"
-dialog=$(gt wait-window --class '#32770' --title Open --image pressapp.exe --visible --fail-on-msgbox --timeout 30000) ||
+# No --fail-on-msgbox while the wizard is open: its own sheet is a dialog of the same class.
+dialog=$(gt wait-window --class '#32770' --title Open --image pressapp.exe --visible --timeout 30000) ||
   e2e_fail "no file dialog for the database file"
 dlg=$(e2e_field hwnd <<<"$dialog")
 edit=$(gt list-children --hwnd "$dlg" | awk -F= '
@@ -146,7 +147,7 @@ e2e_eventually 20 enabled "$SHEET" "$IDC_DBWIZ_VIEW_TABLE" || e2e_fail "choosing
 
 # The preview shows the table's 3 rows.
 gt press --hwnd "$SHEET" --button "$IDC_DBWIZ_VIEW_TABLE" >/dev/null
-preview=$(gt wait-window --class '#32770' --title-contains people --image pressapp.exe --visible --fail-on-msgbox \
+preview=$(gt wait-window --class '#32770' --title-contains people --image pressapp.exe --visible \
   --timeout 30000) || e2e_fail "no table preview"
 PREVIEW=$(e2e_field hwnd <<<"$preview")
 loaded() {

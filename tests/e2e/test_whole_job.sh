@@ -95,10 +95,11 @@ press_when_enabled() {
   e2e_eventually 20 enabled "$1" "$2" || e2e_fail "button $2 is not enabled"
   gt press --hwnd "$1" --button "$2" >/dev/null || e2e_fail "cannot press button $2"
 }
-# file_dialog TITLE-PART WINDOWS-PATH: the program's next file dialog gets the path and OK.
+# file_dialog TITLE-PART WINDOWS-PATH: the program's next file dialog gets the path and OK. (No
+# --fail-on-msgbox: the wizard's sheet, open behind its file dialog, is a dialog of the same class.)
 file_dialog() {
   local dialog hwnd edit
-  dialog=$(gt wait-window --class '#32770' --title-contains "$1" --image pressapp.exe --visible --fail-on-msgbox \
+  dialog=$(gt wait-window --class '#32770' --title-contains "$1" --image pressapp.exe --visible \
     --timeout 30000) || e2e_fail "no file dialog \"$1\""
   hwnd=$(e2e_field hwnd <<<"$dialog")
   edit=$(gt list-children --hwnd "$hwnd" | awk -F= '
