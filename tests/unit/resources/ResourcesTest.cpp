@@ -264,7 +264,7 @@ TEST_F(Resources, FormatsTakeTheArgumentsTheProgramPasses) {
         {IDS_RECORDS_READ, "d"},      {IDS_RECORDS_WRITTEN, "dd"},    {AFX_IDP_ASK_TO_SAVE, "s"},
         {IDP_DELETE_TEMPLATE, "s"},   {IDP_PAGES_NOT_LOADED, "ss"},  {IDP_JOB_NOT_LOADED, "ss"},  {IDP_PDF_SAVE_FAILED, "ss"},
         {IDP_PDF_NO_PAGES, "dd"},     {IDP_PDF_PAGE_SIZE, "dd"},      {IDP_PASSWORD_TOO_LONG, "d"},
-        {IDP_IMPORT_ROWS_REFUSED, "d"}, {IDP_IMPORT_READ_STOPPED, "d"},
+        {IDP_IMPORT_ROWS_REFUSED, "d"}, {IDP_IMPORT_READ_STOPPED, "d"}, {IDP_PICTURE_NOT_LOADED, "s"},
     };
     for (const Format& f : formats)
         EXPECT_EQ(f.conversions, Conversions(LoadText(eng(), f.id))) << "string " << f.id;
