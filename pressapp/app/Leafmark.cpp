@@ -174,8 +174,7 @@ BOOL CLeafmarkApp::InitInstance() {
 
         // A plain start creates no document; an image file or a metafile opens as a new document
         // (a metafile is no native file, which is all the framework's File Open reads).
-        CString startExt = cmdInfo.m_strFileName.ReverseFind('.') >= 0 ? ExtractFileExt(cmdInfo.m_strFileName) : CString();
-        startExt.MakeLower();
+        const CString startExt = LowerExtension(cmdInfo.m_strFileName);
         if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) {
             cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
             if (frame->GetStartEmptyDoc()) CreateEmptyDoc(TRUE);

@@ -77,6 +77,15 @@ CString ExtractFileExt(CString path)
     DEF_CATCH(CString())
 }
 
+CString LowerExtension(const CString& path)
+{
+    if (path.ReverseFind('.') < 0)
+        return CString();
+    CString ext = ExtractFileExt(path);
+    ext.MakeLower();
+    return ext;
+}
+
 namespace {
 
 // Index of the last folder separator: the last backslash, else the last colon, else -1.

@@ -33,6 +33,8 @@ BOOL StringToInt(const CString& text, int& value);
 // File names: a backslash and a colon are the only separators; nothing is lower-cased.
 // The text after the last ".", without the dot; a path without a dot gives the whole path.
 CString ExtractFileExt(CString path);
+// The path's extension in lower case; empty for a name without a dot.
+CString LowerExtension(const CString& path);
 // The text after the last backslash, else after the last colon, else the whole path.
 CString ExtractFileName(CString path);
 // The text up to and including the last backslash, else the last colon, else empty.

@@ -219,12 +219,7 @@ BOOL CLeafmarkDoc::IsImageFormatSupported(const char* lpszPathName)
     DEF_TRY("CLeafmarkDoc::IsImageFormatSupported")
         if (!lpszPathName)
             return FALSE;
-        CString path(lpszPathName);
-        // A name without a dot has no extension (ExtractFileExt would give the whole name).
-        if (path.ReverseFind('.') < 0)
-            return FALSE;
-        CString ext = ExtractFileExt(path);
-        ext.MakeLower();
+        const CString ext = LowerExtension(lpszPathName);
         static const char* const kinds[] = {"bmp", "tif", "tiff", "pcx", "jpg", "png"};
         for (const char* kind : kinds)
             if (ext == kind)

@@ -15,16 +15,6 @@ namespace {
 const char kExportDir[] = "ExportDir";
 const char kInitialDir[] = "InitialDir";
 
-// The path's extension in lower case; empty for a name without a dot.
-CString LowerExtension(const CString& path)
-{
-    if (path.ReverseFind('.') < 0)
-        return CString();
-    CString ext = ExtractFileExt(path);
-    ext.MakeLower();
-    return ext;
-}
-
 // A library result that is neither success nor the user's cancel is shown with its text.
 void ShowLibraryFailure(int nResult)
 {
