@@ -32,8 +32,10 @@ open_sheet() {
 }
 
 close_sheet_ok() {
+  local why
   gt press --hwnd "$SHEET" --button 1 >/dev/null || e2e_fail "cannot press OK"
-  gt wait-gone --hwnd "$SHEET" --timeout 30000 --fail-on-msgbox >/dev/null || e2e_fail "the sheet stayed open after OK"
+  why=$(gt wait-gone --hwnd "$SHEET" --timeout 30000 --fail-on-msgbox 2>&1 >/dev/null) ||
+    e2e_fail "the sheet stayed open after OK: $why"
 }
 
 e2e_make_program_folder
