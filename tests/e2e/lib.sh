@@ -368,3 +368,62 @@ e2e_close_app() {
     e2e_fail "pressapp.exe did not end after its main window was closed"
   e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
 }
+
+# --- driving the running program --------------------------------------------------------------
+
+# Waits until the program has handled the input queued for it.
+e2e_idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
+
+# e2e_shot WINDOW NAME: the window's client area as $E2E_TMP/NAME.bmp.
+e2e_shot() { gt screenshot --hwnd "$1" --client --out "$(e2e_winpath "$E2E_TMP")\\$2.bmp" >/dev/null; }
+# e2e_darks NAME GEOMETRY: how many black pixels the area (WxH+X+Y) of the shot NAME holds.
+e2e_darks() { convert "$E2E_TMP/$1.bmp" -crop "$2" +repage txt: | grep -c "#000000"; }
+
+# e2e_child WINDOW ID [CLASS]: the visible descendant with that control id (and class).
+e2e_child() {
+  gt list-children --hwnd "$1" | awk -F= -v id="$2" -v cls="${3:-}" '
+    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" {i=$2}
+    $1 == "visible" && $2 == 1 && i == id && (cls == "" || c == cls) {print h; exit}'
+}
+e2e_has_child() { test -n "$(e2e_child "$@")"; }
+# e2e_enabled WINDOW ID: the control is there, visible and enabled.
+e2e_enabled() {
+  gt list-children --hwnd "$1" | awk -F= -v id="$2" '
+    $1 == "id" {i=$2} $1 == "visible" {v=$2} $1 == "enabled" && i == id && v == 1 && $2 == 1 {found=1}
+    END {exit !found}'
+}
+# e2e_press_when_enabled WINDOW ID: waits for the button, then presses it.
+e2e_press_when_enabled() {
+  e2e_eventually 20 e2e_enabled "$1" "$2" || e2e_fail "button $2 is not enabled"
+  gt press --hwnd "$1" --button "$2" >/dev/null || e2e_fail "cannot press button $2"
+}
+
+# e2e_answer_box BUTTON: presses a button of the program's next message box and waits until the
+# box is gone; prints the box's text. Status 1 when no box came.
+e2e_answer_box() {
+  local box
+  box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || return 1
+  e2e_field text <<<"$box"
+  gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button "$1" >/dev/null
+  gt wait-gone --hwnd "$(e2e_field hwnd <<<"$box")" --timeout 30000 >/dev/null
+}
+
+# --- printed output ---------------------------------------------------------------------------
+
+# e2e_printed QUEUE FOLDER MARKER: the PDF cups-pdf wrote into FOLDER for a job newer than the
+# marker file, once QUEUE holds no job; status 1 while there is none.
+e2e_printed() {
+  [ -z "$(lpstat -o "$1" 2>/dev/null)" ] || return 1
+  local file
+  file=$(find "$2" -maxdepth 1 -name 'job_*.pdf' -newer "$3" | head -n1)
+  [ -n "$file" ] && [ -s "$file" ] && echo "$file"
+}
+# e2e_wait_printed QUEUE FOLDER MARKER: waits up to two minutes for that PDF and prints its path.
+e2e_wait_printed() {
+  local rounds=0
+  until e2e_eventually 30 e2e_printed "$@" >/dev/null; do
+    rounds=$((rounds + 1))
+    [ $rounds -lt 4 ] || return 1
+  done
+  e2e_printed "$@"
+}

@@ -37,7 +37,6 @@ PAGES="$E2E_TMP/three.tif"
 convert -size 413x584 -units PixelsPerInch -density 50 xc:'#0080FF' xc:'#FF8000' xc:'#00A000' "$PAGES" ||
   e2e_fail "cannot make the pages"
 
-idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
 # The next dialog of the program; its window handle.
 next_dialog() {
   local found
@@ -66,13 +65,6 @@ pick_item() {
   gt wait-idle --hwnd "$1" --timeout 10000 >/dev/null
 }
 # The next message box: prints its text and presses OK.
-answer_box() {
-  local box
-  box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || return 1
-  e2e_field text <<<"$box"
-  gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDOK >/dev/null
-  gt wait-gone --hwnd "$(e2e_field hwnd <<<"$box")" --timeout 30000 >/dev/null
-}
 # mail PAGES FORMAT: Send by Mail; PAGES "document" or "page" in the document-or-page dialog, the
 # format's index in the mail dialog, OK. Leaves the next dialog (an option dialog) to the caller.
 mail() {
@@ -109,7 +101,7 @@ start_with() {
   e2e_wait_main_window
   local waited=0
   until e2e_eventually 30 e2e_has_view; do waited=$((waited + 1)); [ $waited -lt 3 ] || e2e_fail "no document"; done
-  idle
+  e2e_idle
 }
 # sent_field N KEY: the value of KEY in the Nth record of the stand-in (from 1).
 sent_field() {
@@ -145,7 +137,7 @@ start_with standin_mapi.dll
 # The whole document as PDF: the mail dialog offers the multi-page formats only.
 mail document 0
 e2e_eventually 30 records_are 1 || e2e_fail "the PDF was not sent"
-idle
+e2e_idle
 e2e_assert_eq "$MAIL_FORMATS" "PDF,TIFF" "the whole document offers PDF and TIFF"
 check_sent 1 pdf
 e2e_assert_ok "the PDF attachment passes qpdf --check" qpdf --check "$ATTACHMENT"
@@ -155,7 +147,7 @@ e2e_assert_eq "$(pdfinfo "$ATTACHMENT" | sed -n 's/^Pages: *//p')" "3" "the PDF 
 mail document 1
 press "$(next_dialog "TIFF options dialog")" $IDOK
 e2e_eventually 30 records_are 2 || e2e_fail "the TIFF was not sent"
-idle
+e2e_idle
 check_sent 2 tif
 e2e_assert_eq "$(identify -format '%n\n' "$ATTACHMENT" | head -n1)" "3" "the TIFF holds every page"
 e2e_assert_eq "$(convert "$ATTACHMENT[2]" -format '%[pixel:p{10,10}]' info:)" "srgb(0,160,0)" \
@@ -164,7 +156,7 @@ e2e_assert_eq "$(convert "$ATTACHMENT[2]" -format '%[pixel:p{10,10}]' info:)" "s
 # One page: every format is offered; as PNG it holds the page shown (the first).
 mail page 5
 e2e_eventually 30 records_are 3 || e2e_fail "the PNG was not sent"
-idle
+e2e_idle
 e2e_assert_eq "$MAIL_FORMATS" "PDF,TIFF,Bitmap,PCX,JPEG,PNG,Enhanced Windows Metafile" "one page offers every format"
 check_sent 3 png
 e2e_assert_eq "$(identify -format '%m %n' "$ATTACHMENT")" "PNG 1" "one PNG page"
@@ -173,16 +165,16 @@ e2e_assert_eq "$(convert "$ATTACHMENT" -format '%[pixel:p{10,10}]' info:)" "srgb
 # A send the mail library reports as failed (result 2) shows message 61842.
 echo 2 >"$E2E_PROGDIR/mapi_result.txt"
 mail page 0
-e2e_assert_eq "$(answer_box)" "The mail could not be sent." "a failed send is reported"
+e2e_assert_eq "$(e2e_answer_box $IDOK)" "The mail could not be sent." "a failed send is reported"
 e2e_assert_eq "$(sent_count)" "4" "it was handed over"
-idle
+e2e_idle
 e2e_assert_eq "$(pp_files)" "$PP_BEFORE" "no temporary file is left after a failed send"
 rm -f "$E2E_PROGDIR/mapi_result.txt"
 
 # The JPEG quality dialog cancelled: nothing is written, nothing sent, nothing said.
 mail page 4
 press "$(next_dialog "JPEG quality dialog")" $IDCANCEL
-idle
+e2e_idle
 e2e_assert_eq "$(gt wait-msgbox --image pressapp.exe --timeout 2000 2>/dev/null | e2e_field text)" "" \
   "a cancelled attachment says nothing"
 e2e_assert_eq "$(sent_count)" "4" "a cancelled attachment is not sent"
@@ -199,15 +191,7 @@ e2e_assert_ok "the fax dialog lists more than one printer" test "$(wc -l <<<"$pr
 e2e_assert_eq "$(grep -cx "$PRINT_QUEUE" <<<"$printers")" "1" "the print test queue among them"
 e2e_assert_eq "$(combo_text "$fax" $IDC_FAX_PRINTER)" "$FAX_QUEUE" "the stored fax printer is chosen, letter case aside"
 press "$fax" $IDOK
-printed() {
-  [ -z "$(lpstat -o "$FAX_QUEUE" 2>/dev/null)" ] || return 1
-  local file
-  file=$(find "$FAX_OUT" -maxdepth 1 -name 'job_*.pdf' -newer "$E2E_TMP/fax.start" | head -n1)
-  [ -n "$file" ] && [ -s "$file" ] && echo "$file"
-}
-rounds=0
-until e2e_eventually 30 printed >/dev/null; do rounds=$((rounds + 1)); [ $rounds -lt 4 ] || e2e_fail "no fax in $FAX_OUT"; done
-fax_pdf=$(printed)
+fax_pdf=$(e2e_wait_printed "$FAX_QUEUE" "$FAX_OUT" "$E2E_TMP/fax.start") || e2e_fail "no fax in $FAX_OUT"
 e2e_log "faxed: $fax_pdf"
 e2e_assert_eq "$(pdfinfo "$fax_pdf" | sed -n 's/^Pages: *//p')" "3" "the fax holds every page"
 e2e_assert_match "$(pdfinfo "$fax_pdf" | sed -n 's/^Page size: *//p')" "^595(\.[0-9]+)? x 84[12](\.[0-9]+)? pts" "on A4"
@@ -216,7 +200,7 @@ third=$(ls "$E2E_TMP"/fax*.png | head -n1)
 e2e_assert_match "$(convert "$third" -format '%[hex:p{20,20}]' info: | cut -c1-6)" "^[0-3][0-9A-F][89A][0-9A-F][0-3][0-9A-F]$" \
   "its third page is the green page image"
 e2e_assert_eq "$(e2e_reg_value "$E2E_PROGRAM_KEY\\Settings" FaxDriverName)" "$FAX_QUEUE" "the chosen printer is stored"
-e2e_assert_eq "$(find "$(dirname "$(printed)")" -maxdepth 0 >/dev/null; find "${PRESSLINE_PRINT_OUT:-/var/spool/pressline-print}" -maxdepth 1 -name 'job_*.pdf' -newer "$E2E_TMP/fax.start" | wc -l)" \
+e2e_assert_eq "$(find "${PRESSLINE_PRINT_OUT:-/var/spool/pressline-print}" -maxdepth 1 -name 'job_*.pdf' -newer "$E2E_TMP/fax.start" | wc -l)" \
   "0" "nothing went to the other printer"
 find "$FAX_OUT" -maxdepth 1 -name 'job_*.pdf' -newer "$E2E_TMP/fax.start" -delete
 e2e_close_app
@@ -224,9 +208,9 @@ e2e_close_app
 # --- A mail library without the send function ------------------------------------------------------
 start_with standin_mapi_partial.dll
 mail page 5
-e2e_assert_eq "$(answer_box)" "The installed mail system (MAPI32.DLL) cannot send documents." \
+e2e_assert_eq "$(e2e_answer_box $IDOK)" "The installed mail system (MAPI32.DLL) cannot send documents." \
   "a library without the send function is reported"
-idle
+e2e_idle
 e2e_assert_eq "$(sent_count)" "0" "nothing is sent"
 e2e_assert_eq "$(pp_files)" "$PP_BEFORE" "no temporary file is left"
 e2e_close_app
@@ -235,14 +219,14 @@ e2e_close_app
 # The bitmap of a page (700 KB) is larger than that, its PNG much smaller.
 start_with "" 256
 mail page 2
-e2e_assert_match "$(answer_box)" "cannot be written" "the bitmap writer says why it failed"
-e2e_assert_eq "$(answer_box)" "The attachment could not be written, so no mail was sent." \
+e2e_assert_match "$(e2e_answer_box $IDOK)" "cannot be written" "the bitmap writer says why it failed"
+e2e_assert_eq "$(e2e_answer_box $IDOK)" "The attachment could not be written, so no mail was sent." \
   "an attachment that could not be written is not sent, and the user is told"
-idle
+e2e_idle
 e2e_assert_eq "$(pp_files)" "$PP_BEFORE" "no temporary file is left after the failed write"
 mail page 5
-e2e_assert_eq "$(answer_box)" "The mail system (MAPI32.DLL) could not be loaded." "no mail library is reported"
-idle
+e2e_assert_eq "$(e2e_answer_box $IDOK)" "The mail system (MAPI32.DLL) could not be loaded." "no mail library is reported"
+e2e_idle
 e2e_assert_eq "$(sent_count)" "0" "nothing is sent"
 e2e_assert_eq "$(pp_files)" "$PP_BEFORE" "no temporary file is left"
 e2e_close_app

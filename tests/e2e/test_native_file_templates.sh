@@ -16,7 +16,6 @@ e2e_reset_registry
 TEMPLATES="$E2E_PROGDIR/Templates"
 mkdir -p "$TEMPLATES"
 
-shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\\$1.bmp" >/dev/null; }
 pixel() { convert "$E2E_TMP/$1.bmp" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" "${@:4}" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
 # Leaves the program, answering No to the question whether to save.
@@ -59,7 +58,7 @@ mouse press 40 40
 mouse move 120 100 --held
 mouse release 120 100
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
-shot drawn
+e2e_shot "$VIEW" drawn
 e2e_assert_ok "the rectangle is drawn" test "$(pixel drawn 60 40)" != "FFFFFF"
 
 FORM="$TEMPLATES/form.pdt"
@@ -79,7 +78,7 @@ e2e_wait_main_window
 e2e_eventually 30 e2e_has_view || e2e_fail "no document window for the template"
 VIEW=$(e2e_find_view)
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
-shot reopened
+e2e_shot "$VIEW" reopened
 e2e_assert_eq "$(pixel reopened 60 40)" "$(pixel drawn 60 40)" "the rectangle's top edge is where it was"
 e2e_assert_eq "$(pixel reopened 40 60)" "$(pixel drawn 40 60)" "its left edge too"
 e2e_assert_eq "$(pixel reopened 80 70)" "FFFFFF" "and it is hollow"
@@ -92,7 +91,7 @@ e2e_wait_main_window
 e2e_eventually 30 e2e_has_view || e2e_fail "the start template made no document"
 VIEW=$(e2e_find_view)
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
-shot start
+e2e_shot "$VIEW" start
 e2e_assert_eq "$(pixel start 60 40)" "$(pixel drawn 60 40)" "the start template shows the rectangle"
 quit_app
 rm -f "$TEMPLATES/template1.pdt"

@@ -19,21 +19,6 @@ lpstat -p "$QUEUE" >/dev/null 2>&1 || e2e_fail "no print queue $QUEUE: scripts/s
 e2e_make_program_folder
 e2e_reset_registry
 
-# printed MARKER: the PDF cups-pdf wrote for a job newer than the marker file, once the queue is empty.
-printed() {
-  [ -z "$(lpstat -o "$QUEUE" 2>/dev/null)" ] || return 1
-  local file
-  file=$(find "$OUT" -maxdepth 1 -name 'job_*.pdf' -newer "$1" | head -n1)
-  [ -n "$file" ] && [ -s "$file" ] && echo "$file"
-}
-wait_printed() {
-  local rounds=0
-  until e2e_eventually 30 printed "$1" >/dev/null; do
-    rounds=$((rounds + 1))
-    [ $rounds -lt 4 ] || return 1
-  done
-  printed "$1"
-}
 pdf_field() { pdfinfo "$1" 2>/dev/null | sed -n "s/^$2: *//p"; }
 colour() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 bluish() { [[ $1 =~ ^([0-4][0-9A-F])([0-4][0-9A-F])([C-F][0-9A-F])$ ]]; }
@@ -79,7 +64,7 @@ run=$(gt run --timeout 30000 --fail-on-msgbox -- "$(e2e_winpath "$E2E_PROGDIR/pr
 e2e_pass "pressapp.exe /pt ended by itself without a print dialog or a message box"
 e2e_assert_eq "$(gt find-window --image pressapp.exe 2>/dev/null | e2e_field hwnd)" "" "no window of the program is left"
 
-pdf=$(wait_printed "$E2E_TMP/cmdline.start") || e2e_fail "no printed PDF from $QUEUE in $OUT"
+pdf=$(e2e_wait_printed "$QUEUE" "$OUT" "$E2E_TMP/cmdline.start") || e2e_fail "no printed PDF from $QUEUE in $OUT"
 e2e_log "printed: $pdf"
 e2e_assert_eq "$(pdf_field "$pdf" Pages)" 2 "one printed page per document page"
 e2e_assert_match "$(pdf_field "$pdf" 'Page size')" "^595(\.[0-9]+)? x 84[12](\.[0-9]+)? pts" "printed on A4"

@@ -19,26 +19,10 @@ lpstat -p "$QUEUE" >/dev/null 2>&1 || e2e_fail "no print queue $QUEUE: scripts/s
 e2e_make_program_folder
 e2e_reset_registry
 
-idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
-click() { mouse move "$1" "$2"; mouse press "$1" "$2"; mouse release "$1" "$2"; idle; }
+click() { mouse move "$1" "$2"; mouse press "$1" "$2"; mouse release "$1" "$2"; e2e_idle; }
 command() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null || e2e_fail "command $1"; }
 
-# printed MARKER: the PDF cups-pdf wrote for a job newer than the marker file, once the queue is empty.
-printed() {
-  [ -z "$(lpstat -o "$QUEUE" 2>/dev/null)" ] || return 1
-  local file
-  file=$(find "$OUT" -maxdepth 1 -name 'job_*.pdf' -newer "$1" | head -n1)
-  [ -n "$file" ] && [ -s "$file" ] && echo "$file"
-}
-wait_printed() {
-  local rounds=0
-  until e2e_eventually 30 printed "$1" >/dev/null; do
-    rounds=$((rounds + 1))
-    [ $rounds -lt 4 ] || return 1
-  done
-  printed "$1"
-}
 # pdf_field PDF NAME: a field of pdfinfo's report.
 pdf_field() { pdfinfo "$1" 2>/dev/null | sed -n "s/^$2: *//p"; }
 # min_gray PNG WxH+X+Y: the darkest grey level (0..1) in the area.
@@ -57,7 +41,7 @@ e2e_wait_main_window
 waited=0
 until e2e_eventually 30 e2e_has_view; do waited=$((waited + 1)); [ $waited -lt 4 ] || e2e_fail "no document for the page"; done
 VIEW=$(e2e_find_view)
-idle
+e2e_idle
 
 # A check mark on white paper near (300, 400) and a text box near (100, 600) of the client area.
 command $ID_DRAWINGTOOLS_CHECKMARK
@@ -102,7 +86,7 @@ gt wait-idle --hwnd "$dialog_hwnd" --timeout 10000 >/dev/null
 gt press --hwnd "$dialog_hwnd" --button $IDOK >/dev/null
 gt wait-gone --hwnd "$dialog_hwnd" --fail-on-msgbox --timeout 15000 >/dev/null || e2e_fail "the print dialog stayed open"
 
-pdf=$(wait_printed "$E2E_TMP/gui.start") || e2e_fail "no printed PDF in $OUT"
+pdf=$(e2e_wait_printed "$QUEUE" "$OUT" "$E2E_TMP/gui.start") || e2e_fail "no printed PDF in $OUT"
 e2e_log "printed: $pdf"
 e2e_assert_eq "$(pdf_field "$pdf" Pages)" 1 "one printed page per document page"
 e2e_assert_match "$(pdf_field "$pdf" 'Page size')" "^595(\.[0-9]+)? x 84[12](\.[0-9]+)? pts" "printed on A4"

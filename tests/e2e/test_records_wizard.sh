@@ -47,33 +47,12 @@ INI
 e2e_make_program_folder
 e2e_reset_registry
 
-shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\\$1.bmp" >/dev/null; }
-darks() { convert "$E2E_TMP/$1.bmp" -crop "$2" +repage txt: | grep -c "#000000"; }
 mouse() { gt "mouse-$1" --hwnd "$2" --x "$3" --y "$4" >/dev/null || e2e_fail "mouse-$1 at $3,$4"; }
 click() { mouse move "$1" "$2" "$3" && mouse press "$1" "$2" "$3" && mouse release "$1" "$2" "$3"; }
 keys() { gt send-keys --hwnd "$VIEW" --keys "$1" >/dev/null || e2e_fail "cannot type $1"; }
-idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
-command() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null; idle; }
-settle() { command "$ID_GROUPBAR_SELECT"; click "$VIEW" 400 400; idle; }
+command() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null; e2e_idle; }
+settle() { command "$ID_GROUPBAR_SELECT"; click "$VIEW" 400 400; e2e_idle; }
 
-# child WINDOW ID [CLASS]: the visible descendant with that control id (and class).
-child() {
-  gt list-children --hwnd "$1" | awk -F= -v id="$2" -v cls="${3:-}" '
-    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" {i=$2}
-    $1 == "visible" && $2 == 1 && i == id && (cls == "" || c == cls) {print h; exit}'
-}
-has_child() { test -n "$(child "$@")"; }
-# enabled WINDOW ID: the control is there, visible and enabled.
-enabled() {
-  gt list-children --hwnd "$1" | awk -F= -v id="$2" '
-    $1 == "id" {i=$2} $1 == "visible" {v=$2} $1 == "enabled" && i == id && v == 1 && $2 == 1 {found=1}
-    END {exit !found}'
-}
-# press_when_enabled WINDOW ID: waits for the button, then presses it.
-press_when_enabled() {
-  e2e_eventually 20 enabled "$1" "$2" || e2e_fail "button $2 is not enabled"
-  gt press --hwnd "$1" --button "$2" >/dev/null || e2e_fail "cannot press button $2"
-}
 # moves INDEX: the keys that take a list to its item INDEX.
 moves() {
   local keys="{HOME}" i
@@ -83,7 +62,7 @@ moves() {
 # pick LIST INDEX: makes item INDEX of a list view the focused, selected one, as the arrow keys do.
 pick() {
   local list
-  list=$(child "$SHEET" "$1" SysListView32)
+  list=$(e2e_child "$SHEET" "$1" SysListView32)
   [ -n "$list" ] || e2e_fail "no list $1 on the wizard page"
   gt send-keys --hwnd "$list" --direct --keys "$(moves "$2")" >/dev/null || e2e_fail "cannot select in list $1"
 }
@@ -94,7 +73,7 @@ wizard() {
     --timeout 30000) || e2e_fail "no wizard"
   SHEET=$(e2e_field hwnd <<<"$out")
   e2e_log "wizard: $(e2e_field title <<<"$out")"
-  e2e_eventually 20 has_child "$SHEET" "$IDC_DBWIZ_OPEN_FILE" || e2e_fail "the wizard's first page has no file button"
+  e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_OPEN_FILE" || e2e_fail "the wizard's first page has no file button"
 }
 page_text() { gt get-text --hwnd "$SHEET" | e2e_field text; }
 caption_has() { [[ $(page_text) == *"$1"* ]]; }
@@ -104,29 +83,29 @@ e2e_start_app
 e2e_wait_main_window
 e2e_new_document
 VIEW=$(e2e_find_view)
-idle
+e2e_idle
 command "$ID_VIEW_DB_BAR"
 command "$ID_STYLEBAR_TEXT_FIELDS_MODE"
 click "$VIEW" 50 160
-idle
+e2e_idle
 keys "HHH"
-idle
+e2e_idle
 command "$ID_DRAWINGTOOLS_CHECKMARK"
 click "$VIEW" 50 50
-idle
+e2e_idle
 settle
 
 FIELD=300x16+51+161
 TICK=10x10+55+55
 # record_shows SHOT: the letters' dark pixels and whether the mark is ticked ("darks ticked").
-record_shows() { shot "$1" && echo "$(darks "$1" $FIELD) $([ "$(darks "$1" $TICK)" -gt 3 ] && echo 1 || echo 0)"; }
-first() { [ "$(record_shows page0 | cut -d' ' -f2)" == 1 ] && [ "$(darks page0 $FIELD)" -gt 20 ]; }
+record_shows() { e2e_shot "$VIEW" "$1" && echo "$(e2e_darks "$1" $FIELD) $([ "$(e2e_darks "$1" $TICK)" -gt 3 ] && echo 1 || echo 0)"; }
+first() { [ "$(record_shows page0 | cut -d' ' -f2)" == 1 ] && [ "$(e2e_darks page0 $FIELD)" -gt 20 ]; }
 e2e_eventually 10 first || e2e_fail "the field's letters or the tick are not on the page"
 
 # --- Import through the database-file route --------------------------------------------------------
 gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_DB_IMPORT_DATA" >/dev/null
 wizard
-press_when_enabled "$SHEET" "$IDC_DBWIZ_OPEN_FILE"
+e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_OPEN_FILE"
 # No --fail-on-msgbox while the wizard is open: its own sheet is a dialog of the same class.
 dialog=$(gt wait-window --class '#32770' --title Open --image pressapp.exe --visible --timeout 30000) ||
   e2e_fail "no file dialog for the database file"
@@ -136,14 +115,14 @@ edit=$(gt list-children --hwnd "$dlg" | awk -F= '
 [ -n "$edit" ] || e2e_fail "the file dialog has no file-name field"
 gt send-keys --hwnd "$edit" --direct --keys "$(e2e_winpath "$DB_IN")" >/dev/null
 gt press --hwnd "$dlg" --button 1 >/dev/null
-name_shown() { [[ $(gt get-text --hwnd "$(child "$SHEET" "$IDC_DBWIZ_DB_NAME")" | e2e_field text) == *people* ]]; }
+name_shown() { [[ $(gt get-text --hwnd "$(e2e_child "$SHEET" "$IDC_DBWIZ_DB_NAME")" | e2e_field text) == *people* ]]; }
 e2e_eventually 20 name_shown || e2e_fail "the wizard does not show the opened database file"
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 # The table page lists the file's one table; choosing it lists its columns.
-e2e_eventually 20 has_child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32 || e2e_fail "no table list"
+e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32 || e2e_fail "no table list"
 pick "$IDC_DBWIZ_TABLES" 0
-e2e_eventually 20 enabled "$SHEET" "$IDC_DBWIZ_VIEW_TABLE" || e2e_fail "choosing the table does not enable its preview"
+e2e_eventually 20 e2e_enabled "$SHEET" "$IDC_DBWIZ_VIEW_TABLE" || e2e_fail "choosing the table does not enable its preview"
 
 # The preview shows the table's 3 rows.
 gt press --hwnd "$SHEET" --button "$IDC_DBWIZ_VIEW_TABLE" >/dev/null
@@ -161,14 +140,14 @@ e2e_assert_eq "$(gt get-text --hwnd "$(gt list-children --hwnd "$PREVIEW" | awk 
 gt close --hwnd "$PREVIEW" >/dev/null
 gt wait-gone --hwnd "$PREVIEW" --timeout 20000 >/dev/null || e2e_fail "the preview does not close"
 
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
-e2e_eventually 20 has_child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32 || e2e_fail "no pairing page"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32 || e2e_fail "no pairing page"
 # Document fields: Text0 (String), CheckMark0 (Boolean); columns: name, city, member, visits.
 # The mark and the text column differ in type: refused with a message.
 pick "$IDC_DBWIZ_DOC_FIELDS" 1
 pick "$IDC_DBWIZ_TABLE_COLUMNS" 0
-press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
+e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
 box=$(gt wait-msgbox --image pressapp.exe --timeout 20000) || e2e_fail "pairing a mark with a text column was not refused"
 expected=$(awk -F'"' '$1 ~ /IDP_PAIR_TYPES_DIFFER/ {print $2; exit}' "$PRESSLINE_ROOT/pressapp/res/strings.rc2")
 e2e_assert_eq "$(e2e_field text <<<"$box")" "$expected" "the message of fields of different types"
@@ -176,15 +155,15 @@ gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button 1 >/dev/null
 # The text field with "name", the mark with "member" (third column, second once "name" is paired).
 pick "$IDC_DBWIZ_DOC_FIELDS" 0
 pick "$IDC_DBWIZ_TABLE_COLUMNS" 0
-press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
-idle
+e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
+e2e_idle
 pick "$IDC_DBWIZ_DOC_FIELDS" 0
 pick "$IDC_DBWIZ_TABLE_COLUMNS" 1
-press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
-press_when_enabled "$SHEET" "$FINISH_BUTTON"
+e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_press_when_enabled "$SHEET" "$FINISH_BUTTON"
 gt wait-gone --hwnd "$SHEET" --timeout 30000 --fail-on-msgbox >/dev/null || e2e_fail "the wizard did not finish"
-idle
+e2e_idle
 
 # --- Stepping through the 4 records ------------------------------------------------------------
 box_text() {
@@ -194,37 +173,37 @@ box_text() {
 # at RECORD SHOT TICKED: the record box shows RECORD and the page the record's tick.
 at() { [ "$(box_text)" == "$1" ] && [ "$(record_shows "$2" | cut -d' ' -f2)" == "$3" ]; }
 e2e_eventually 20 at 0 rec0 1 || e2e_fail "after the import the page does not show record 0 (box '$(box_text)')"
-hhh=$(darks rec0 $FIELD)
+hhh=$(e2e_darks rec0 $FIELD)
 command "$ID_DB_MOVE_LAST"
 e2e_eventually 10 at 3 rec3 1 || e2e_fail "the last record is not record 3 with a tick (box '$(box_text)')"
-cy=$(darks rec3 $FIELD)
+cy=$(e2e_darks rec3 $FIELD)
 command "$ID_DB_MOVE_PREV"
 e2e_eventually 10 at 2 rec2 0 || e2e_fail "record 2 does not show a clear mark (box '$(box_text)')"
-bartholomew=$(darks rec2 $FIELD)
+bartholomew=$(e2e_darks rec2 $FIELD)
 command "$ID_DB_MOVE_PREV"
 e2e_eventually 10 at 1 rec1 1 || e2e_fail "record 1 does not show a tick (box '$(box_text)')"
-ann=$(darks rec1 $FIELD)
+ann=$(e2e_darks rec1 $FIELD)
 e2e_log "letters' dark pixels: HHH $hhh, Ann $ann, Bartholomew $bartholomew, Cy $cy"
 e2e_assert_ok "each record shows its own text (Bartholomew longest)" \
   test "$bartholomew" -gt "$ann" -a "$bartholomew" -gt "$cy" -a "$ann" -gt 5 -a "$cy" -gt 5 -a "$ann" -ne "$hhh"
 command "$ID_DB_MOVE_FIRST"
 e2e_eventually 10 at 0 again0 1 || e2e_fail "the first-record command does not show record 0"
-e2e_assert_eq "$(darks again0 $FIELD)" "$hhh" "record 0 keeps its text"
+e2e_assert_eq "$(e2e_darks again0 $FIELD)" "$hhh" "record 0 keeps its text"
 
 # The last record edited: "Z" typed after its text, not saved by a move before the export.
 command "$ID_DB_MOVE_LAST"
 e2e_eventually 10 at 3 last 1 || e2e_fail "cannot go back to the last record"
 command "$ID_STYLEBAR_TEXT_FIELDS_MODE"
 click "$VIEW" 55 168
-idle
+e2e_idle
 keys "{END}Z"
-idle
+e2e_idle
 settle
 
 # --- Export through the data-source route -------------------------------------------------------
 gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_DB_EXPORT_DATA" >/dev/null
 wizard
-press_when_enabled "$SHEET" "$IDC_DBWIZ_OPEN_ODBC"
+e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_OPEN_ODBC"
 chooser=$(gt wait-window --class '#32770' --title "Select Data Source" --image pressapp.exe --visible --timeout 30000) ||
   e2e_fail "no data-source choice"
 CHOOSER=$(e2e_field hwnd <<<"$chooser")
@@ -234,24 +213,24 @@ index=$(e2e_fields item <<<"$sources" | grep -n '^ZetaOutbox$' | cut -d: -f1)
 [ -n "$list" ] && [ -n "$index" ] || e2e_fail "the data-source choice does not list ZetaOutbox: $(e2e_fields item <<<"$sources" | tr '\n' ' ')"
 gt send-keys --hwnd "$list" --direct --keys "$(moves $((index - 1)))" >/dev/null
 gt press --hwnd "$CHOOSER" --button 1 >/dev/null
-name_is_outbox() { [[ $(gt get-text --hwnd "$(child "$SHEET" "$IDC_DBWIZ_DB_NAME")" | e2e_field text) == *outbox* ]]; }
+name_is_outbox() { [[ $(gt get-text --hwnd "$(e2e_child "$SHEET" "$IDC_DBWIZ_DB_NAME")" | e2e_field text) == *outbox* ]]; }
 e2e_eventually 20 name_is_outbox || e2e_fail "the wizard does not show the data source's database"
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
-e2e_eventually 20 has_child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32 || e2e_fail "no table list"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32 || e2e_fail "no table list"
 pick "$IDC_DBWIZ_TABLES" 0
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
-e2e_eventually 20 has_child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32 || e2e_fail "no pairing page"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32 || e2e_fail "no pairing page"
 pick "$IDC_DBWIZ_DOC_FIELDS" 0
 pick "$IDC_DBWIZ_TABLE_COLUMNS" 0
-press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
-idle
+e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
+e2e_idle
 pick "$IDC_DBWIZ_DOC_FIELDS" 0
 pick "$IDC_DBWIZ_TABLE_COLUMNS" 0
-press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
-press_when_enabled "$SHEET" "$FINISH_BUTTON"
+e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_press_when_enabled "$SHEET" "$FINISH_BUTTON"
 gt wait-gone --hwnd "$SHEET" --timeout 30000 --fail-on-msgbox >/dev/null || e2e_fail "the export wizard did not finish"
 rows() { sqlite3 -separator , "$DB_OUT" "SELECT name, member FROM outbox ORDER BY rowid" | tr '\n' ' '; }
 written() { [ "$(rows)" == "HHH,1 Ann,1 Bartholomew,0 CyZ,1 " ]; }

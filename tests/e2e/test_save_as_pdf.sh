@@ -17,16 +17,8 @@ e2e_make_program_folder
 e2e_reset_registry
 
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" "${@:4}" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
-click() { mouse move "$1" "$2"; mouse press "$1" "$2"; mouse release "$1" "$2"; idle; }
-idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
+click() { mouse move "$1" "$2"; mouse press "$1" "$2"; mouse release "$1" "$2"; e2e_idle; }
 command() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null || e2e_fail "command $1"; }
-# answer_box BUTTON: presses a button of the next message box of the program; prints its text.
-answer_box() {
-  local box
-  box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || return 1
-  e2e_field text <<<"$box"
-  gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button "$1" >/dev/null
-}
 # save_through_dialog PATH: fills the save dialog with the path and presses Save.
 save_through_dialog() {
   local dialog hwnd
@@ -43,7 +35,7 @@ e2e_start_app
 e2e_wait_main_window
 e2e_new_document
 VIEW=$(e2e_find_view)
-idle
+e2e_idle
 
 # A text box at (100, 120), a text field at (100, 220), a check mark at (300, 100): the
 # screen's 96 dots per inch are the PDF's resolution units too.
@@ -60,9 +52,9 @@ command $ID_GROUPBAR_SELECT
 out_win="$(e2e_winpath "$E2E_TMP")\\plain.pdf"
 gt send-keys --hwnd "$VIEW" --keys '^s' >/dev/null
 save_through_dialog "$out_win"
-text=$(answer_box $IDNO) || e2e_fail "no template question after the save"
+text=$(e2e_answer_box $IDNO) || e2e_fail "no template question after the save"
 e2e_assert_match "$text" "template" "the template question follows the save"
-text=$(answer_box $IDNO) || e2e_fail "no question to open the PDF"
+text=$(e2e_answer_box $IDNO) || e2e_fail "no question to open the PDF"
 e2e_assert_match "$text" "open the PDF" "the question to open the PDF follows"
 pdf="$E2E_TMP/plain.pdf"
 e2e_assert_ok "Ctrl+S wrote the PDF" test -s "$pdf"
@@ -119,8 +111,8 @@ out_win="$(e2e_winpath "$E2E_TMP")\\locked.pdf"
 command_async() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" >/dev/null; }
 command_async $ID_FILE_SAVE_AS_PDF
 save_through_dialog "$out_win"
-answer_box $IDNO >/dev/null || e2e_fail "no template question after the second save"
-answer_box $IDNO >/dev/null || e2e_fail "no question to open the second PDF"
+e2e_answer_box $IDNO >/dev/null || e2e_fail "no template question after the second save"
+e2e_answer_box $IDNO >/dev/null || e2e_fail "no question to open the second PDF"
 locked="$E2E_TMP/locked.pdf"
 e2e_assert_ok "the protected PDF was written" test -s "$locked"
 e2e_assert_fails "it does not open without the password" qpdf --check "$locked"

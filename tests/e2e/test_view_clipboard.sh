@@ -41,7 +41,6 @@ new_document() {
   [ -n "$VIEW" ] || e2e_fail "the new page view is not found"
   gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
 }
-shot() { gt screenshot --hwnd "$1" --client --out "$(e2e_winpath "$E2E_TMP")\\$2.bmp" >/dev/null; }
 # inked SHOT GEOMETRY: the bounds WxH+X+Y of the pixels that are not white in the area (WxH+X+Y).
 inked() {
   convert "$E2E_TMP/$1.bmp" -crop "$2" +repage -fuzz 1% -format "%@" info: 2>/dev/null | grep -v "^0x0"
@@ -52,7 +51,6 @@ dark() { convert "$E2E_TMP/$1.bmp" -crop "$2" +repage -threshold 50% txt: | grep
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" "${@:4}" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
 keys() { gt send-keys --hwnd "$VIEW" --keys "$1" >/dev/null || e2e_fail "keys $1"; }
 tool() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null; }
-idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
 # clip_int FORMAT OFFSET: the little-endian int32 at the offset of the clipboard's block.
 clip_int() {
   local hex; hex=$(gt clipboard-get --format "$1" | e2e_field hex) || return 1
@@ -81,15 +79,15 @@ mouse press 150 120
 mouse move 190 150 --held
 mouse move 230 180 --held
 mouse release 230 180
-idle
-shot "$FIRST" drawn
+e2e_idle
+e2e_shot "$FIRST" drawn
 e2e_assert_eq "$(inked drawn 140x110+0+0)" "" "nothing near the window's corner before the paste"
 keys '^c'
 e2e_eventually 10 gt clipboard-get --format "$OBJECT_FORMAT" >/dev/null || e2e_fail "nothing copied"
 e2e_assert_eq "$(clip_int "$OBJECT_FORMAT" 4)" "1" "the clipboard holds a rectangle's block"
 keys '^v'
-idle
-pasted() { shot "$FIRST" pasted && test -n "$(inked pasted 140x110+0+0)"; }
+e2e_idle
+pasted() { e2e_shot "$FIRST" pasted && test -n "$(inked pasted 140x110+0+0)"; }
 e2e_eventually 10 pasted || e2e_fail "no rectangle at the window's corner after the paste"
 e2e_assert_match "$(inked pasted 140x110+0+0)" "^(7[89]|8[0-9])x(5[89]|6[0-9])\+[0-3]\+[0-3]$" \
   "the copy is as large as the rectangle and lies at the corner"
@@ -101,7 +99,7 @@ mouse press 300 250
 mouse move 150 150 --held
 mouse move 2 2 --held
 mouse release 2 2
-idle
+e2e_idle
 keys '^c'
 e2e_eventually 10 gt clipboard-get --format "$SELECTION_FORMAT" >/dev/null || e2e_fail "no selection copied"
 e2e_assert_eq "$(clip_int "$SELECTION_FORMAT" 0)" "2" "the selection block holds both rectangles"
@@ -109,11 +107,11 @@ e2e_assert_ok "only the selection format is on the clipboard" \
   bash -c "! gt clipboard-get --format '$OBJECT_FORMAT' >/dev/null 2>&1"
 new_document
 SECOND=$VIEW
-shot "$SECOND" empty
+e2e_shot "$SECOND" empty
 e2e_assert_eq "$(inked empty 300x250+0+0)" "" "the second document starts empty"
 keys '^v'
-idle
-group() { shot "$SECOND" group && test -n "$(inked group 300x250+0+0)"; }
+e2e_idle
+group() { e2e_shot "$SECOND" group && test -n "$(inked group 300x250+0+0)"; }
 e2e_eventually 10 group || e2e_fail "nothing pasted into the second document"
 # The pair spans (0, 0) to (230, 180) in the first window; in the second its corner is the
 # window's corner, its size the same (selection marks may add a few pixels).
@@ -126,12 +124,12 @@ gt clipboard-set --format CF_TEXT --text "Pasted words" >/dev/null || e2e_fail "
 tool $ID_STYLEBAR_TEXTMODE
 mouse press 40 220
 mouse release 40 220
-idle
-shot "$SECOND" textbox
+e2e_idle
+e2e_shot "$SECOND" textbox
 before=$(dark textbox 220x30+35+212)
 keys '^v'
-idle
-typed() { shot "$SECOND" text && test "$(dark text 220x30+35+212)" -gt $(( before + 40 )); }
+e2e_idle
+typed() { e2e_shot "$SECOND" text && test "$(dark text 220x30+35+212)" -gt $(( before + 40 )); }
 e2e_eventually 10 typed || e2e_fail "the pasted text is not shown (dark pixels $before before)"
 
 # --- Files dropped from outside --------------------------------------------------------------------
@@ -150,9 +148,9 @@ box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || e2e_fail "the docu
 e2e_log "the main frame's answer to the document file: $(e2e_field text <<<"$box")"
 e2e_assert_ok "the refusal names the document file" grep -qi "letter.pdt" <<<"$(e2e_field text <<<"$box")"
 gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDOK >/dev/null
-idle
+e2e_idle
 e2e_assert_fails "no other message box" gt wait-msgbox --image pressapp.exe --timeout 2000
-pictured() { shot "$SECOND" dropped && test "$(count dropped 60x50+290+30 '#0000FF')" -gt 0; }
+pictured() { e2e_shot "$SECOND" dropped && test "$(count dropped 60x50+290+30 '#0000FF')" -gt 0; }
 e2e_eventually 10 pictured || e2e_fail "no picture where the image was dropped"
 e2e_assert_match "$(convert "$E2E_TMP/dropped.bmp" -crop 80x70+280+20 +repage -fill white +opaque '#0000FF' \
   -format '%@' info:)" "^40x30\+(19|20|21)\+(19|20|21)$" "the picture has the image's size, its corner at the drop point"

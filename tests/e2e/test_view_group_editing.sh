@@ -19,20 +19,18 @@ words() { local w out=""; for w in "$@"; do out+=$(printf '%02x%02x%02x%02x' $((
 gt reg-set "$E2E_PROGRAM_KEY\\Settings" Options binary "$(words 1 1 1 0 0 0 7 8 0 31250 31250 0 0 1)" >/dev/null ||
   e2e_fail "cannot store the options"
 
-idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
-shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\\$1.bmp" >/dev/null; }
 # inks SHOT GEOMETRY: how many pixels of the area (WxH+X+Y) are not white.
 inks() { convert "$E2E_TMP/$1.bmp" -crop "$2" +repage txt: | grep -v '^#' | grep -vc "#FFFFFF"; }
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" "${@:4}" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
-command() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null || e2e_fail "command $1"; idle; }
-keys() { gt send-keys --hwnd "$VIEW" --keys "$1" >/dev/null || e2e_fail "keys $1"; idle; }
-drag() { mouse press "$1" "$2"; mouse move "$3" "$4" --held; mouse release "$3" "$4"; idle; }
-# shown NAME GEOMETRY...: polls until a fresh shot NAME has ink in each area; fails the test after
+command() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null || e2e_fail "command $1"; e2e_idle; }
+keys() { gt send-keys --hwnd "$VIEW" --keys "$1" >/dev/null || e2e_fail "keys $1"; e2e_idle; }
+drag() { mouse press "$1" "$2"; mouse move "$3" "$4" --held; mouse release "$3" "$4"; e2e_idle; }
+# shown NAME GEOMETRY...: polls until a fresh e2e_shot "$VIEW" NAME has ink in each area; fails the test after
 # 10 seconds.
 shown() {
   local name=$1 g
   shift
-  ready() { shot "$name" || return 1; for g in "$@"; do [ "$(inks "$name" "$g")" -gt 0 ] || return 1; done; }
+  ready() { e2e_shot "$VIEW" "$name" || return 1; for g in "$@"; do [ "$(inks "$name" "$g")" -gt 0 ] || return 1; done; }
   e2e_eventually 10 ready || e2e_fail "$name: nothing drawn in one of $*"
 }
 
@@ -40,7 +38,7 @@ e2e_start_app
 e2e_wait_main_window
 e2e_new_document
 VIEW=$(e2e_find_view)
-idle
+e2e_idle
 
 # --- Three rectangles: A (40,40)-(80,70), B (130,90)-(150,150), C (250,50)-(330,80) ------------
 command $ID_DRAWINGTOOLS_RECTANGLE
@@ -56,10 +54,10 @@ mouse press 20 20
 mouse move 100 100 --held
 mouse move 160 160 --held
 mouse release 160 160
-idle
+e2e_idle
 mouse press 290 65 --ctrl
 mouse release 290 65
-idle
+e2e_idle
 command $ID_GROUPBAR_ALIGN_TOP
 # B's top edge comes up from 90 to A's and C's 40; B is still 60 high.
 shown aligned 1x10+140+40 1x10+140+95
@@ -94,13 +92,13 @@ shown keyed 3x20+174+80
 e2e_assert_eq "$(inks keyed 3x20+149+80)" 0 "B's old left edge is gone"
 e2e_assert_ok "A has not moved" test "$(inks keyed 1x15+30+68)" -gt 0
 keys "{DEL}"
-gone() { shot deleted && [ "$(inks deleted 30x70+150+55)" -eq 0 ]; }
+gone() { e2e_shot "$VIEW" deleted && [ "$(inks deleted 30x70+150+55)" -eq 0 ]; }
 e2e_eventually 10 gone || e2e_fail "Delete left B on the page"
 e2e_assert_ok "A stays" test "$(inks deleted 1x15+30+68)" -gt 0
 e2e_assert_ok "C stays" test "$(inks deleted 20x3+260+59)" -gt 0
 keys "{DEL}"
 keys "{DEL}"
-empty() { shot empty && [ "$(inks empty 330x80+25+50)" -eq 0 ]; }
+empty() { e2e_shot "$VIEW" empty && [ "$(inks empty 330x80+25+50)" -eq 0 ]; }
 e2e_eventually 10 empty || e2e_fail "Delete did not take C and then A"
 e2e_close_app_discarding
 
@@ -109,7 +107,7 @@ e2e_start_app
 e2e_wait_main_window
 e2e_new_document
 VIEW=$(e2e_find_view)
-idle
+e2e_idle
 command $ID_DRAWINGTOOLS_RECTANGLE
 drag 40 40 100 80
 shown created 20x1+60+40
@@ -118,7 +116,7 @@ mouse press 70 60
 mouse move 120 60 --held
 mouse move 170 60 --held
 mouse release 170 60
-idle
+e2e_idle
 shown moved 20x1+160+40
 e2e_assert_eq "$(inks moved 20x1+60+40)" 0 "the old place is clear after the move"
 keys "^z"

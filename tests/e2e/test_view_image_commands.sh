@@ -15,10 +15,8 @@ e2e_reset_registry
 convert -size 200x150 xc:red -fill blue -draw "rectangle 0,0 59,39" -fill "#808080" -draw "rectangle 0,130 199,149" \
   -depth 8 -type TrueColor -units PixelsPerInch -density 96 "$E2E_TMP/page.bmp" || e2e_fail "cannot make the image"
 
-shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\\$1.bmp" >/dev/null; }
 # differ A B: how many pixels of two screenshots differ.
 differ() { compare -metric AE "$E2E_TMP/$1.bmp" "$E2E_TMP/$2.bmp" null: 2>&1 | cut -d' ' -f1; }
-idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
 # answer TITLE VALUE: types the value into the open dialog's field and presses OK.
 answer() {
   local dialog hwnd edit
@@ -37,8 +35,8 @@ e2e_start_app "$(e2e_winpath "$E2E_TMP/page.bmp")"
 e2e_wait_main_window
 e2e_eventually 30 e2e_has_view || e2e_fail "no document window for the image"
 VIEW=$(e2e_find_view)
-idle
-shot base
+e2e_idle
+e2e_shot "$VIEW" base
 
 # NAME ID [DIALOG-TITLE VALUE]
 check() {
@@ -49,13 +47,13 @@ check() {
   else
     gt send-command --hwnd "$E2E_APP_HWND" --id "$id" --wait >/dev/null || e2e_fail "$name: no answer"
   fi
-  idle
-  changed() { shot "$name" && test "$(differ base "$name")" != 0; }
+  e2e_idle
+  changed() { e2e_shot "$VIEW" "$name" && test "$(differ base "$name")" != 0; }
   e2e_eventually 10 changed || e2e_fail "$name: the page shown did not change"
   e2e_pass "$name changes the page shown ($(differ base "$name") pixels)"
   gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_IMAGE_UNDO" --wait >/dev/null || e2e_fail "$name: undo"
-  idle
-  restored() { shot "$name-undone" && test "$(differ base "$name-undone")" = 0; }
+  e2e_idle
+  restored() { e2e_shot "$VIEW" "$name-undone" && test "$(differ base "$name-undone")" = 0; }
   e2e_eventually 10 restored || e2e_fail "$name: undo left $(differ base "$name-undone") pixels changed"
   e2e_pass "$name is undone pixel for pixel"
 }

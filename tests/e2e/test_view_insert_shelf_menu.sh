@@ -25,17 +25,15 @@ convert -size 40x30 xc:'#FF0000' -type TrueColor BMP3:"$PICS/red.bmp" || e2e_fai
 convert -size 30x20 xc:'#0000FF' -type TrueColor BMP3:"$PICS/blue.bmp" || e2e_fail "no blue picture"
 PICS_WIN=$(e2e_winpath "$PICS")
 
-idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
-shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\\$1.bmp" >/dev/null; }
-# colour SHOT X Y: the colour of a pixel of the shot, as #RRGGBB.
+# colour SHOT X Y: the colour of a pixel of the e2e_shot "$VIEW", as #RRGGBB.
 colour() { convert "$E2E_TMP/$1.bmp" -format "%[hex:p{$2,$3}]" info: | sed 's/^/#/; s/^\(#......\).*/\1/'; }
-# count SHOT COLOUR: how many pixels of the shot have the colour.
+# count SHOT COLOUR: how many pixels of the e2e_shot "$VIEW" have the colour.
 count() {
   convert "$E2E_TMP/$1.bmp" -fill black +opaque "$2" -fill white -opaque "$2" -colorspace Gray \
     -format "%[fx:int(mean*w*h+0.5)]" info:
 }
-# shows X Y COLOUR: a fresh shot has the colour at the point.
-shows() { shot now && [ "$(colour now "$1" "$2")" == "$3" ]; }
+# shows X Y COLOUR: a fresh e2e_shot "$VIEW" has the colour at the point.
+shows() { e2e_shot "$VIEW" now && [ "$(colour now "$1" "$2")" == "$3" ]; }
 # The program's next dialog; its window handle. (A message box in its place has no file-name
 # field, which fails the step that follows.)
 next_dialog() {
@@ -55,7 +53,7 @@ insert_image() {
   gt send-keys --hwnd "$edit" --direct --keys "$1" >/dev/null
   gt press --hwnd "$hwnd" --button $IDOK >/dev/null
   gt wait-gone --hwnd "$hwnd" --timeout 30000 --fail-on-msgbox >/dev/null || e2e_fail "the file dialog stayed open for $1"
-  idle
+  e2e_idle
 }
 # The right button pressed and let go at a client point: the press is sent, the release posted,
 # since the menu it opens runs until it is answered.
@@ -78,14 +76,14 @@ menu_key() {
     gt post-message --hwnd "$1" --msg $WM_CHAR --wparam "$(printf '%d' "'$2")" >/dev/null
   fi
   gt wait-gone --hwnd "$1" --timeout 20000 >/dev/null || e2e_fail "the context menu stayed open after $2"
-  idle
+  e2e_idle
 }
 start() {
   e2e_start_app
   e2e_wait_main_window
   e2e_new_document
   VIEW=$(e2e_find_view)
-  idle
+  e2e_idle
 }
 
 # --- Insert Image: the red picture by its whole path, at the corner; the folder is kept --------
@@ -119,18 +117,18 @@ e2e_assert_eq "$(colour now 15 10)" '#0000FF' "the picture stays on the page"
 # process under Wine). A click beside the picture in select mode deactivates it first.
 deactivate() {
   gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_GROUPBAR_SELECT" --wait >/dev/null
-  idle
+  e2e_idle
   gt mouse-press --hwnd "$VIEW" --x 200 --y 200 >/dev/null
   gt mouse-release --hwnd "$VIEW" --x 200 --y 200 >/dev/null
-  idle
+  e2e_idle
 }
 deactivate
 right_click 200 200
 MENU=$(context_menu) || e2e_fail "no context menu on the empty page"
 gt post-message --hwnd "$MENU" --msg $WM_CHAR --wparam "$(printf '%d' "'d")" >/dev/null
-idle
+e2e_idle
 gt find-window --hwnd "$MENU" >/dev/null 2>&1 && menu_key "$MENU" Escape
-shot after
+e2e_shot "$VIEW" after
 e2e_assert_eq "$(colour after 15 10)" '#0000FF' "a greyed Delete leaves the picture"
 e2e_close_app_discarding
 
@@ -164,11 +162,11 @@ e2e_eventually 10 shows 10 10 '#0000FF' || e2e_fail "the bare name was not found
 # menu -------------------------------------------------------------------------------------------
 deactivate
 gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_ZOOM_IN" --wait >/dev/null
-idle
-shot zoomed && e2e_assert_eq "$(count zoomed '#0000FF')" 600 "the blue picture shows 30 x 20 at 1:1"
+e2e_idle
+e2e_shot "$VIEW" zoomed && e2e_assert_eq "$(count zoomed '#0000FF')" 600 "the blue picture shows 30 x 20 at 1:1"
 right_click 5 5
-idle
-halved() { shot now && [ "$(count now '#0000FF')" == 150 ]; }
+e2e_idle
+halved() { e2e_shot "$VIEW" now && [ "$(count now '#0000FF')" == 150 ]; }
 e2e_eventually 10 halved || e2e_fail "the right button did not zoom out to 1:2 in zoom-in mode"
 e2e_assert_fails "no context menu in zoom-in mode" \
   gt wait-window --class '#32768' --image pressapp.exe --visible --timeout 1500

@@ -14,7 +14,6 @@ convert -size 400x300 xc:red -depth 8 -type TrueColor -units PixelsPerInch -dens
   e2e_fail "cannot make the image"
 
 # The page view of the active document: the pane child that is not the MDI client.
-shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\\$1.bmp" >/dev/null; }
 # pixel SHOT X Y: the colour as RRGGBB.
 pixel() { convert "$E2E_TMP/$1.bmp" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 # reds SHOT GEOMETRY: how many pure red pixels the area (WxH+X+Y) holds.
@@ -30,17 +29,17 @@ VIEW=$(e2e_find_view)
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
 gt send-command --hwnd "$E2E_APP_HWND" --id $ID_DRAWINGTOOLS_RECTANGLE --wait >/dev/null
 
-shot before
+e2e_shot "$VIEW" before
 e2e_assert_eq "$(pixel before 60 40)" "FFFFFF" "the empty page is white where the rectangle goes"
 mouse press 40 40
 mouse move 80 70 --held
 mouse move 120 100 --held
-shot band
+e2e_shot "$VIEW" band
 e2e_assert_eq "$(pixel band 60 40)" "000000" "the rubber band inverts the page while dragging"
 e2e_assert_eq "$(pixel band 80 70)" "FFFFFF" "the band is only an outline"
 mouse release 120 100
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
-drawn() { shot after && test "$(pixel after 60 40)" != FFFFFF; }
+drawn() { e2e_shot "$VIEW" after && test "$(pixel after 60 40)" != FFFFFF; }
 e2e_eventually 10 drawn || e2e_fail "no rectangle on the page after the release"
 e2e_assert_ok "the rectangle's top edge is drawn" test "$(pixel after 60 40)" != "FFFFFF"
 e2e_assert_ok "its left edge is drawn" test "$(pixel after 40 60)" != "FFFFFF"
@@ -54,7 +53,7 @@ e2e_wait_main_window
 e2e_eventually 30 e2e_has_view || e2e_fail "no document window for the image"
 VIEW=$(e2e_find_view)
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
-shot image
+e2e_shot "$VIEW" image
 e2e_assert_eq "$(pixel image 150 100)" "FF0000" "the image is shown"
 rows=$(reds image 1x300+5+0)
 cols=$(reds image 400x1+0+5)
@@ -66,7 +65,7 @@ mouse move 60 60
 mouse press 60 60
 mouse release 60 60
 mouse move 90 90
-shot erased
+e2e_shot "$VIEW" erased
 e2e_assert_eq "$(pixel erased 60 60)" "FFFFFF" "the eraser whitens the square it was pressed on"
 e2e_assert_eq "$(pixel erased 20 20)" "FF0000" "and nothing far from it"
 
@@ -76,7 +75,7 @@ mouse press 30 20
 mouse release 30 20
 mouse move 5000 5000
 gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
-moved() { shot moved && test "$(reds moved 400x1+0+5)" -lt "$cols"; }
+moved() { e2e_shot "$VIEW" moved && test "$(reds moved 400x1+0+5)" -lt "$cols"; }
 e2e_eventually 10 moved || e2e_fail "the image did not move"
 # The pressed point went to the page's corner: the image lost 30 columns and 20 rows on the left
 # and at the top (one more or less where a zoomed pixel is cut).

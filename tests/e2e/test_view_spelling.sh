@@ -22,7 +22,6 @@ server_win="$E2E_PROGDIR_WIN\\spellhost.dll"
 regsvr32 "$server_win" || e2e_fail "regsvr32 cannot register $server_win"
 trap 'status=$?; regsvr32 /u "$server_win" >/dev/null 2>&1; (exit "$status"); e2e_cleanup' EXIT
 
-shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\\$1.bmp" >/dev/null; }
 # The line of text as its own image, so that two shots compare by their pixels alone.
 crop() { convert "$E2E_TMP/$1.bmp" -crop 260x26+46+56 +repage "$E2E_TMP/$1.png"; }
 darks() { convert "$E2E_TMP/$1.png" txt: | grep -c "#000000"; }
@@ -30,8 +29,7 @@ same() { test "$(compare -metric AE "$E2E_TMP/$1.png" "$E2E_TMP/$2.png" null: 2>
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
 click() { mouse move "$1" "$2" && mouse press "$1" "$2" && mouse release "$1" "$2"; }
 keys() { gt send-keys --hwnd "$VIEW" --keys "$1" >/dev/null || e2e_fail "cannot type $1"; }
-idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
-tool() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null; idle; }
+tool() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null; e2e_idle; }
 # Leaves the text (select mode deactivates it), so that it is drawn without frame or caret.
 leave() { tool $ID_STYLEBAR_TEXTMODE; tool $ID_GROUPBAR_SELECT; }
 
@@ -39,15 +37,15 @@ e2e_start_app
 e2e_wait_main_window
 e2e_new_document
 VIEW=$(e2e_find_view)
-idle
+e2e_idle
 
 tool $ID_STYLEBAR_TEXTMODE
 click 50 80
-idle
+e2e_idle
 keys "wrng and wrng"
-idle
+e2e_idle
 leave
-shot before
+e2e_shot "$VIEW" before
 crop before
 e2e_assert_ok "the typed text is on the page" test "$(darks before)" -gt 40
 
@@ -69,22 +67,22 @@ done
 box=$(gt wait-msgbox --pid "$E2E_APP_PID" --timeout 30000) || e2e_fail "no end message after the pass"
 e2e_assert_match "$(e2e_field text <<<"$box")" "spelling check is complete" "the pass ends with its message"
 gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button 1 >/dev/null || e2e_fail "cannot press OK"
-idle
+e2e_idle
 
 leave
-corrected() { shot after && crop after && ! same before after && test "$(darks after)" -gt "$(darks before)"; }
+corrected() { e2e_shot "$VIEW" after && crop after && ! same before after && test "$(darks after)" -gt "$(darks before)"; }
 e2e_eventually 10 corrected || e2e_fail "the corrected text is not on the page"
 e2e_pass "the corrections change the text on the page"
 
 # Tab makes the text the active object again; Ctrl+Z takes back one correction, then the other.
 keys "{TAB}"
-idle
+e2e_idle
 keys "^z"
-idle
+e2e_idle
 keys "^z"
-idle
+e2e_idle
 leave
-restored() { shot undone && crop undone && same before undone; }
+restored() { e2e_shot "$VIEW" undone && crop undone && same before undone; }
 e2e_eventually 10 restored || e2e_fail "Ctrl+Z did not bring the misspelt text back"
 e2e_pass "Ctrl+Z restores the text pixel for pixel"
 e2e_close_app_discarding

@@ -65,36 +65,10 @@ SQL
 RECORD2_NAME="Grace Hopper"
 
 # --- helpers -----------------------------------------------------------------------------------
-idle() { gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null; }
-command() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null || e2e_fail "command $1"; idle; }
+command() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null || e2e_fail "command $1"; e2e_idle; }
 command_async() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" >/dev/null || e2e_fail "command $1"; }
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
-click() { mouse move "$1" "$2"; mouse press "$1" "$2"; mouse release "$1" "$2"; idle; }
-shot() { gt screenshot --hwnd "$VIEW" --client --out "$(e2e_winpath "$E2E_TMP")\\$1.bmp" >/dev/null; }
-# answer_box BUTTON: presses a button of the next message box of the program; prints its text.
-answer_box() {
-  local box
-  box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || return 1
-  e2e_field text <<<"$box"
-  gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button "$1" >/dev/null
-  gt wait-gone --hwnd "$(e2e_field hwnd <<<"$box")" --timeout 20000 >/dev/null
-}
-# child WINDOW ID [CLASS]: the visible descendant with that control id (and class).
-child() {
-  gt list-children --hwnd "$1" | awk -F= -v id="$2" -v cls="${3:-}" '
-    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" {i=$2}
-    $1 == "visible" && $2 == 1 && i == id && (cls == "" || c == cls) {print h; exit}'
-}
-has_child() { test -n "$(child "$@")"; }
-enabled() {
-  gt list-children --hwnd "$1" | awk -F= -v id="$2" '
-    $1 == "id" {i=$2} $1 == "visible" {v=$2} $1 == "enabled" && i == id && v == 1 && $2 == 1 {found=1}
-    END {exit !found}'
-}
-press_when_enabled() {
-  e2e_eventually 20 enabled "$1" "$2" || e2e_fail "button $2 is not enabled"
-  gt press --hwnd "$1" --button "$2" >/dev/null || e2e_fail "cannot press button $2"
-}
+click() { mouse move "$1" "$2"; mouse press "$1" "$2"; mouse release "$1" "$2"; e2e_idle; }
 # file_dialog TITLE-PART WINDOWS-PATH: the program's next file dialog gets the path and OK. (No
 # --fail-on-msgbox: the wizard's sheet, open behind its file dialog, is a dialog of the same class.)
 file_dialog() {
@@ -168,7 +142,7 @@ job_consumed() { test -z "$(spool_job_files)$(spool_page_files)"; }
 e2e_eventually 30 job_consumed || e2e_mismatch "1: the job's files are consumed" "$(spool_job_files) $(spool_page_files)" "none"
 e2e_eventually 30 e2e_has_view || e2e_fail "1: no page view"
 VIEW=$(e2e_find_view)
-idle
+e2e_idle
 e2e_assert_eq "$(page_colours)" "$(expected_colours)" "1: three pages, each the job's own page in order"
 first_page
 
@@ -177,12 +151,12 @@ command $ID_VIEW_DB_BAR
 command $ID_STYLEBAR_TEXT_FIELDS_MODE
 click 100 220
 gt send-keys --hwnd "$VIEW" --keys "$TYPED" >/dev/null || e2e_fail "2: cannot type into the field"
-idle
+e2e_idle
 command $ID_DRAWINGTOOLS_CHECKMARK
 click 300 100
 command $ID_GROUPBAR_SELECT
 click 600 400
-shot placed
+e2e_shot "$VIEW" placed
 # The mark and the typed letters are black where they were put; the page's colour is not.
 TICK=10x10+305+105
 LETTERS=200x16+101+221
@@ -200,7 +174,7 @@ e2e_assert_eq "$(head -c 3 "$NATIVE")" "RKD" "3: the native file begins with its
 e2e_assert_eq "$(int_at "$NATIVE" 4)" 2 "3: version 2"
 e2e_assert_eq "$(int_at "$NATIVE" 48)" 1 "3: a template"
 command_async $ID_FILE_CLOSE
-e2e_assert_match "$(answer_box $IDNO)" "Whole Job" "3: closing asks about the changes to \"Whole Job\""
+e2e_assert_match "$(e2e_answer_box $IDNO)" "Whole Job" "3: closing asks about the changes to \"Whole Job\""
 no_view() { ! e2e_has_view; }
 e2e_eventually 30 no_view || e2e_fail "3: the document did not close"
 e2e_assert_eq "$(documents)" "" "3: no document is open"
@@ -208,11 +182,11 @@ command_async $ID_FILE_OPEN
 file_dialog Open "$(e2e_winpath "$NATIVE")"
 e2e_eventually 30 e2e_has_view || e2e_fail "3: File Open showed no document"
 VIEW=$(e2e_find_view)
-idle
+e2e_idle
 # The same tool and the same click as before the save: nothing selected.
 command $ID_GROUPBAR_SELECT
 click 600 400
-shot reopened
+e2e_shot "$VIEW" reopened
 e2e_assert_eq "$(compare -metric AE "$E2E_TMP/placed.bmp" "$E2E_TMP/reopened.bmp" null: 2>&1)" 0 \
   "3: the reopened page 1 is the saved one, pixel for pixel"
 e2e_assert_eq "$(page_colours)" "$(expected_colours)" "3: the reopened document has the three pages in order"
@@ -227,38 +201,38 @@ command_async $ID_DB_IMPORT_DATA
 out=$(gt wait-window --class '#32770' --title-contains "Data Source" --image pressapp.exe --visible --timeout 30000) ||
   e2e_fail "4: no import wizard"
 SHEET=$(e2e_field hwnd <<<"$out")
-press_when_enabled "$SHEET" "$IDC_DBWIZ_OPEN_FILE"
+e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_OPEN_FILE"
 file_dialog Open "$(e2e_winpath "$DB")"
-name_shown() { [[ $(gt get-text --hwnd "$(child "$SHEET" "$IDC_DBWIZ_DB_NAME")" | e2e_field text) == *members* ]]; }
+name_shown() { [[ $(gt get-text --hwnd "$(e2e_child "$SHEET" "$IDC_DBWIZ_DB_NAME")" | e2e_field text) == *members* ]]; }
 e2e_eventually 20 name_shown || e2e_fail "4: the wizard does not show the database file"
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
-e2e_eventually 20 has_child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32 || e2e_fail "4: no table list"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32 || e2e_fail "4: no table list"
 # pick LIST INDEX: item INDEX of a list view selected as the arrow keys do.
 pick() {
   local list keys="{HOME}" i
-  list=$(child "$SHEET" "$1" SysListView32)
+  list=$(e2e_child "$SHEET" "$1" SysListView32)
   [ -n "$list" ] || e2e_fail "4: no list $1 on the wizard page"
   for ((i = 0; i < $2; i++)); do keys+="{DOWN}"; done
   gt send-keys --hwnd "$list" --direct --keys "$keys" >/dev/null || e2e_fail "4: cannot select in list $1"
-  idle
+  e2e_idle
 }
 pick "$IDC_DBWIZ_TABLES" 0
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
-e2e_eventually 20 has_child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32 || e2e_fail "4: no pairing page"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32 || e2e_fail "4: no pairing page"
 # The text field (first) with "name", then the mark (first of those left) with "paid".
 pick "$IDC_DBWIZ_DOC_FIELDS" 0
 pick "$IDC_DBWIZ_TABLE_COLUMNS" 0
-press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
-idle
+e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
+e2e_idle
 pick "$IDC_DBWIZ_DOC_FIELDS" 0
 pick "$IDC_DBWIZ_TABLE_COLUMNS" 0
-press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
-press_when_enabled "$SHEET" "$NEXT_BUTTON"
-press_when_enabled "$SHEET" "$FINISH_BUTTON"
+e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
+e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
+e2e_press_when_enabled "$SHEET" "$FINISH_BUTTON"
 gt wait-gone --hwnd "$SHEET" --timeout 30000 --fail-on-msgbox >/dev/null || e2e_fail "4: the wizard did not finish"
-idle
+e2e_idle
 record_box() {
   gt get-text --hwnd "$(gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id="$ID_DB_RECORD_NUMBER" '
     $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == id && c == "Edit" {print h; exit}')" | e2e_field text
@@ -269,7 +243,7 @@ command $ID_DB_MOVE_FIRST
 command $ID_DB_MOVE_NEXT
 command $ID_DB_MOVE_NEXT
 e2e_eventually 10 at_record 2 || e2e_fail "4: the record box does not show record 2 ('$(record_box)')"
-shot record2
+e2e_shot "$VIEW" record2
 e2e_assert_ok "4: record 2 shows the mark clear" test "$(blacks record2 $TICK)" -le 3
 e2e_assert_ok "4: and its own text" test "$(blacks record2 $LETTERS)" -gt 20 -a "$(blacks record2 $LETTERS)" -ne "$(blacks placed $LETTERS)"
 e2e_assert_eq "$(sqlite3 "$DB" "SELECT COUNT(*) FROM members")" 3 "4: the import leaves its table as it was"
@@ -281,19 +255,19 @@ sheet=$(gt wait-window --class '#32770' --title 'Document Properties' --image pr
 PROPS=$(e2e_field hwnd <<<"$sheet")
 # PSM_SETCURSEL: the security page.
 gt post-message --hwnd "$PROPS" --msg WM_USER+101 --wparam 1 --lparam 0 >/dev/null
-e2e_eventually 10 has_child "$PROPS" "$IDC_SEC_ENABLED" || e2e_fail "5: no security page"
+e2e_eventually 10 e2e_has_child "$PROPS" "$IDC_SEC_ENABLED" || e2e_fail "5: no security page"
 # The space bar ticks a check box as a click does.
-gt send-keys --hwnd "$(child "$PROPS" $IDC_SEC_ENABLED)" --keys ' ' >/dev/null || e2e_fail "5: cannot protect"
-gt send-keys --hwnd "$(child "$PROPS" $IDC_SEC_OPEN_PASSWORD_ON)" --keys ' ' >/dev/null || e2e_fail "5: no password"
-gt send-keys --hwnd "$(child "$PROPS" $IDC_SEC_OPEN_PASSWORD)" --keys "$PASSWORD" >/dev/null
-gt send-keys --hwnd "$(child "$PROPS" $IDC_SEC_OPEN_CONFIRM)" --keys "$PASSWORD" >/dev/null
+gt send-keys --hwnd "$(e2e_child "$PROPS" $IDC_SEC_ENABLED)" --keys ' ' >/dev/null || e2e_fail "5: cannot protect"
+gt send-keys --hwnd "$(e2e_child "$PROPS" $IDC_SEC_OPEN_PASSWORD_ON)" --keys ' ' >/dev/null || e2e_fail "5: no password"
+gt send-keys --hwnd "$(e2e_child "$PROPS" $IDC_SEC_OPEN_PASSWORD)" --keys "$PASSWORD" >/dev/null
+gt send-keys --hwnd "$(e2e_child "$PROPS" $IDC_SEC_OPEN_CONFIRM)" --keys "$PASSWORD" >/dev/null
 gt press --hwnd "$PROPS" --button $IDOK >/dev/null
 gt wait-gone --hwnd "$PROPS" --fail-on-msgbox --timeout 15000 >/dev/null || e2e_fail "5: the sheet stayed open"
 PDF="$E2E_TMP/whole job.pdf"
 command_async $ID_FILE_SAVE_AS_PDF
 file_dialog Save "$(e2e_winpath "$E2E_TMP")\\whole job.pdf"
-e2e_assert_match "$(answer_box $IDNO)" "template" "5: the save asks about a template too"
-e2e_assert_match "$(answer_box $IDNO)" "open the PDF" "5: then whether to open the PDF"
+e2e_assert_match "$(e2e_answer_box $IDNO)" "template" "5: the save asks about a template too"
+e2e_assert_match "$(e2e_answer_box $IDNO)" "open the PDF" "5: then whether to open the PDF"
 check_pdf "5: the saved PDF" "$PDF"
 
 # --- 6. Printed to the test queue -----------------------------------------------------------------
@@ -302,7 +276,7 @@ gt send-keys --hwnd "$VIEW" --keys '^p' >/dev/null
 dialog=$(gt wait-window --class '#32770' --title-contains 'Print' --image pressapp.exe --visible --fail-on-msgbox \
   --timeout 30000) || e2e_fail "6: no print dialog"
 PRINT_DLG=$(e2e_field hwnd <<<"$dialog")
-combo=$(child "$PRINT_DLG" 1139 ComboBox)
+combo=$(e2e_child "$PRINT_DLG" 1139 ComboBox)
 [ -n "$combo" ] || e2e_fail "6: the print dialog has no printer list"
 index=$(gt list-children --hwnd "$PRINT_DLG" | awk -F= -v q="$QUEUE" '
   $1 == "hwnd" {inside=0} $1 == "id" && $2 == 1139 {inside=1} inside && $1 == "item" {if ($2 == q) {print n; exit} n++}')
@@ -313,15 +287,7 @@ gt post-message --hwnd "$PRINT_DLG" --msg 273 --wparam $(((1 << 16) | 1139)) --l
 gt wait-idle --hwnd "$PRINT_DLG" --timeout 10000 >/dev/null
 gt press --hwnd "$PRINT_DLG" --button $IDOK >/dev/null
 gt wait-gone --hwnd "$PRINT_DLG" --fail-on-msgbox --timeout 15000 >/dev/null || e2e_fail "6: the print dialog stayed open"
-printed() {
-  [ -z "$(lpstat -o "$QUEUE" 2>/dev/null)" ] || return 1
-  local file
-  file=$(find "$PRINT_OUT" -maxdepth 1 -name 'job_*.pdf' -newer "$E2E_TMP/print.start" | head -n1)
-  [ -n "$file" ] && [ -s "$file" ] && echo "$file"
-}
-rounds=0
-until e2e_eventually 30 printed >/dev/null; do rounds=$((rounds + 1)); [ $rounds -lt 4 ] || e2e_fail "6: nothing printed"; done
-print=$(printed)
+print=$(e2e_wait_printed "$QUEUE" "$PRINT_OUT" "$E2E_TMP/print.start") || e2e_fail "6: nothing printed"
 e2e_log "6: printed $print"
 e2e_assert_eq "$(pdfinfo "$print" 2>/dev/null | sed -n 's/^Pages: *//p')" 3 "6: three printed pages"
 e2e_assert_match "$(pdfinfo "$print" 2>/dev/null | sed -n 's/^Page size: *//p')" "$A4" "6: printed on A4"
@@ -352,13 +318,13 @@ MAIL_DLG=$(e2e_field hwnd <<<"$out")
 formats=$(gt list-children --hwnd "$MAIL_DLG" | awk -F= -v id="$IDC_MAIL_FORMAT" '
   $1 == "hwnd" {inside=0} $1 == "id" && $2 == id {inside=1} inside && $1 == "item" {print $2}' | paste -sd,)
 e2e_assert_eq "${formats%%,*}" "PDF" "7: the mail dialog offers PDF first"
-gt post-message --hwnd "$(child "$MAIL_DLG" "$IDC_MAIL_FORMAT")" --msg $CB_SETCURSEL --wparam 0 >/dev/null
+gt post-message --hwnd "$(e2e_child "$MAIL_DLG" "$IDC_MAIL_FORMAT")" --msg $CB_SETCURSEL --wparam 0 >/dev/null
 gt wait-idle --hwnd "$MAIL_DLG" --timeout 10000 >/dev/null
 gt press --hwnd "$MAIL_DLG" --button $IDOK >/dev/null
 gt wait-gone --hwnd "$MAIL_DLG" --timeout 30000 >/dev/null || e2e_fail "7: the mail dialog stayed open"
 sent() { [ -f "$SENT" ] && [ "$(grep -c '^delimiter=' "$SENT")" == 1 ]; }
 e2e_eventually 30 sent || e2e_fail "7: the stand-in was handed no mail"
-idle
+e2e_idle
 sent_field() { sed -n "s/^$1=//p" "$SENT" | head -n1; }
 name=$(sent_field names)
 e2e_assert_match "$name" '^pp[0-9A-Fa-f]{1,4}\.pdf$' "7: one attachment, a PDF"
