@@ -4,6 +4,7 @@
 #include "FileDBDriverMatcher.h"
 #include "HostFilePath.h"
 #include "MyFileDlg.h"
+#include "MyProcs.h"
 #include "UtilFn.h"
 #include "resource.h"
 
@@ -12,15 +13,6 @@ BEGIN_MESSAGE_MAP(CDBImportPage1, CPropertyPage)
     ON_BN_CLICKED(IDC_DBWIZ_OPEN_FILE, OnButtonOpenFileDb)
     ON_EN_SETFOCUS(IDC_DBWIZ_DB_NAME, OnSetfocusDbName)
 END_MESSAGE_MAP()
-
-namespace {
-CString Text(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-}
 
 void CreateWizardHeadingFont(CFont& font)
 {
@@ -51,13 +43,13 @@ BOOL CDBImportPage1::OnInitDialog()
         CreateWizardHeadingFont(m_fontHeading);
         if (CWnd* heading = GetDlgItem(IDC_DBWIZ_HEADING))
             heading->SetFont(&m_fontHeading);
-        SetDlgItemText(IDC_DBWIZ_HEADING, Text(IDS_DBWIZ_HEADING));
-        SetDlgItemText(IDC_DBWIZ_OPEN_FILE, Text(IDS_DBWIZ_OPEN_FILE));
-        SetDlgItemText(IDC_DBWIZ_OPEN_ODBC, Text(IDS_DBWIZ_OPEN_ODBC));
-        SetDlgItemText(IDC_DBWIZ_DB_NAME_LABEL, Text(IDS_DBWIZ_DATABASE_LABEL));
-        SetDlgItemText(IDC_DBWIZ_CHOOSE, Text(IDS_DBWIZ_CHOOSE_SOURCE));
+        SetDlgItemText(IDC_DBWIZ_HEADING, LoadText(IDS_DBWIZ_HEADING));
+        SetDlgItemText(IDC_DBWIZ_OPEN_FILE, LoadText(IDS_DBWIZ_OPEN_FILE));
+        SetDlgItemText(IDC_DBWIZ_OPEN_ODBC, LoadText(IDS_DBWIZ_OPEN_ODBC));
+        SetDlgItemText(IDC_DBWIZ_DB_NAME_LABEL, LoadText(IDS_DBWIZ_DATABASE_LABEL));
+        SetDlgItemText(IDC_DBWIZ_CHOOSE, LoadText(IDS_DBWIZ_CHOOSE_SOURCE));
         SetDlgItemText(IDC_DBWIZ_INTRO,
-                       Text(sheet && !sheet->IsImportMode() ? IDS_DBWIZ_EXPORT_INTRO : IDS_DBWIZ_IMPORT_INTRO));
+                       LoadText(sheet && !sheet->IsImportMode() ? IDS_DBWIZ_EXPORT_INTRO : IDS_DBWIZ_IMPORT_INTRO));
         if (CWnd* label = GetDlgItem(IDC_DBWIZ_DB_NAME_LABEL))
             label->ShowWindow(SW_HIDE);
         if (CWnd* name = GetDlgItem(IDC_DBWIZ_DB_NAME))
@@ -71,7 +63,7 @@ BOOL CDBImportPage1::OnSetActive()
     DEF_TRY("CDBImportPage1::OnSetActive")
         CPropertyPage::OnSetActive();
         if (CDBImport* sheet = Sheet())
-            sheet->SetTitle(Text(sheet->IsImportMode() ? IDS_DBWIZ_IMPORT_SOURCE_CAPTION : IDS_DBWIZ_EXPORT_SOURCE_CAPTION));
+            sheet->SetTitle(LoadText(sheet->IsImportMode() ? IDS_DBWIZ_IMPORT_SOURCE_CAPTION : IDS_DBWIZ_EXPORT_SOURCE_CAPTION));
         UpdateControls();
         return TRUE;
     DEF_CATCH(TRUE)
@@ -131,7 +123,7 @@ void CDBImportPage1::OnButtonOpenFileDb()
     DEF_TRY("CDBImportPage1::OnButtonOpenFileDb()")
         HENV henv = AfxGetHENV();
         if (!henv) {
-            MessageBox(Text(IDP_NO_ODBC_ENVIRONMENT), Text(IDS_DATABASE_ERROR), MB_OK | MB_ICONERROR);
+            MessageBox(LoadText(IDP_NO_ODBC_ENVIRONMENT), LoadText(IDS_DATABASE_ERROR), MB_OK | MB_ICONERROR);
             return;
         }
         CFileDBDriverMatcher matcher;
@@ -163,7 +155,7 @@ void CDBImportPage1::OnButtonOpenFileDb()
         std::vector<int> kinds;
         CString filter = matcher.BuildFilter(kinds);
         if (kinds.empty()) {
-            MessageBox(Text(IDP_NO_FILE_DRIVER), Text(IDS_DATABASE_ERROR), MB_OK | MB_ICONERROR);
+            MessageBox(LoadText(IDP_NO_FILE_DRIVER), LoadText(IDS_DATABASE_ERROR), MB_OK | MB_ICONERROR);
             return;
         }
         CMyFileDlg dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, nullptr);

@@ -1,6 +1,7 @@
 #include "DBImportPage2.h"
 #include "Columns.h"
 #include "DBImport.h"
+#include "MyProcs.h"
 #include "Tables.h"
 #include "UtilFn.h"
 #include "ViewTableDlg.h"
@@ -10,15 +11,6 @@ BEGIN_MESSAGE_MAP(CDBImportPage2, CPropertyPage)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_DBWIZ_TABLES, OnItemchangedTables)
     ON_BN_CLICKED(IDC_DBWIZ_VIEW_TABLE, OnButtonViewTable)
 END_MESSAGE_MAP()
-
-namespace {
-CString Text(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-}
 
 CDBImportPage2::CDBImportPage2() : CPropertyPage(IDD_DBIMPORT_PAGE2)
 {
@@ -34,13 +26,13 @@ BOOL CDBImportPage2::OnInitDialog()
         m_listColumns.SubclassDlgItem(IDC_DBWIZ_COLUMNS, this);
         CRect rect;
         m_listTables.GetClientRect(&rect);
-        m_listTables.InsertColumn(0, Text(IDS_COLUMN_TABLE), LVCFMT_LEFT, rect.Width());
+        m_listTables.InsertColumn(0, LoadText(IDS_COLUMN_TABLE), LVCFMT_LEFT, rect.Width());
         m_listColumns.GetClientRect(&rect);
-        m_listColumns.InsertColumn(0, Text(IDS_COLUMN_COLUMN), LVCFMT_LEFT, rect.Width() / 2);
-        m_listColumns.InsertColumn(1, Text(IDS_COLUMN_TYPE), LVCFMT_LEFT, rect.Width() / 2);
+        m_listColumns.InsertColumn(0, LoadText(IDS_COLUMN_COLUMN), LVCFMT_LEFT, rect.Width() / 2);
+        m_listColumns.InsertColumn(1, LoadText(IDS_COLUMN_TYPE), LVCFMT_LEFT, rect.Width() / 2);
         m_listTables.SetExtendedStyle(m_listTables.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
         m_listColumns.SetExtendedStyle(m_listColumns.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-        SetDlgItemText(IDC_DBWIZ_VIEW_TABLE, Text(IDS_DBWIZ_VIEW_TABLE));
+        SetDlgItemText(IDC_DBWIZ_VIEW_TABLE, LoadText(IDS_DBWIZ_VIEW_TABLE));
         return TRUE;
     DEF_CATCH(TRUE)
 }
@@ -51,7 +43,7 @@ BOOL CDBImportPage2::OnSetActive()
         CPropertyPage::OnSetActive();
         if (!m_pSheet)
             return TRUE;
-        m_pSheet->SetTitle(Text(m_pSheet->IsImportMode() ? IDS_DBWIZ_IMPORT_TABLE_CAPTION : IDS_DBWIZ_EXPORT_TABLE_CAPTION));
+        m_pSheet->SetTitle(LoadText(m_pSheet->IsImportMode() ? IDS_DBWIZ_IMPORT_TABLE_CAPTION : IDS_DBWIZ_EXPORT_TABLE_CAPTION));
         if (m_pSheet->m_bReloadTables) {
             m_pSheet->m_bReloadTables = 0;
             m_listTables.DeleteAllItems();
@@ -80,7 +72,7 @@ void CDBImportPage2::UpdateControls()
     DEF_TRY("CDBImportPage2::UpdateControls()")
         if (!m_pSheet)
             return;
-        CString status = Text(IDS_SELECTED_TABLE);
+        CString status = LoadText(IDS_SELECTED_TABLE);
         m_listColumns.DeleteAllItems();
         m_pSheet->m_TableColumns.RemoveAll();
         POSITION pos = m_listTables.GetFirstSelectedItemPosition();
@@ -114,7 +106,7 @@ void CDBImportPage2::UpdateControls()
             if (CWnd* view = GetDlgItem(IDC_DBWIZ_VIEW_TABLE))
                 view->EnableWindow(TRUE);
         } else {
-            status = Text(IDS_NO_TABLE_SELECTED);
+            status = LoadText(IDS_NO_TABLE_SELECTED);
             PostWizardButtons(this, PSWIZB_BACK);
             if (CWnd* view = GetDlgItem(IDC_DBWIZ_VIEW_TABLE))
                 view->EnableWindow(FALSE);

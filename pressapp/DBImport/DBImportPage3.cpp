@@ -1,5 +1,6 @@
 #include "DBImportPage3.h"
 #include "DBImport.h"
+#include "MyProcs.h"
 #include "UtilFn.h"
 #include "Variant.h"
 #include "resource.h"
@@ -16,13 +17,6 @@ BEGIN_MESSAGE_MAP(CDBImportPage3, CPropertyPage)
 END_MESSAGE_MAP()
 
 namespace {
-CString Text(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 DBPAIRITEMDATA* ItemData(const CListCtrl& list, int item)
 {
     return item < 0 ? nullptr : (DBPAIRITEMDATA*)list.GetItemData(item);
@@ -56,8 +50,8 @@ BOOL CDBImportPage3::OnInitDialog()
             list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
         }
         SetHeaders();
-        SetDlgItemText(IDC_DBWIZ_ADD_PAIR, Text(IDS_DBWIZ_ADD_PAIR));
-        SetDlgItemText(IDC_DBWIZ_REMOVE_PAIR, Text(IDS_DBWIZ_REMOVE_PAIR));
+        SetDlgItemText(IDC_DBWIZ_ADD_PAIR, LoadText(IDS_DBWIZ_ADD_PAIR));
+        SetDlgItemText(IDC_DBWIZ_REMOVE_PAIR, LoadText(IDS_DBWIZ_REMOVE_PAIR));
         return TRUE;
     DEF_CATCH(TRUE)
 }
@@ -66,12 +60,12 @@ void CDBImportPage3::SetHeaders()
 {
     DEF_TRY("CDBImportPage3::SetHeaders")
         CString column;
-        column.Format(Text(IDS_COLUMN_TABLE_COLUMN), m_pSheet ? (const char*)m_pSheet->m_strTableName : "");
-        SetHeader(m_listFields, 0, Text(IDS_COLUMN_DOC_FIELD));
-        SetHeader(m_listFields, 1, Text(IDS_COLUMN_FIELD_TYPE));
+        column.Format(LoadText(IDS_COLUMN_TABLE_COLUMN), m_pSheet ? (const char*)m_pSheet->m_strTableName : "");
+        SetHeader(m_listFields, 0, LoadText(IDS_COLUMN_DOC_FIELD));
+        SetHeader(m_listFields, 1, LoadText(IDS_COLUMN_FIELD_TYPE));
         SetHeader(m_listColumns, 0, column);
-        SetHeader(m_listColumns, 1, Text(IDS_COLUMN_FIELD_TYPE));
-        SetHeader(m_listPairs, 0, Text(IDS_COLUMN_DOC_FIELD));
+        SetHeader(m_listColumns, 1, LoadText(IDS_COLUMN_FIELD_TYPE));
+        SetHeader(m_listPairs, 0, LoadText(IDS_COLUMN_DOC_FIELD));
         SetHeader(m_listPairs, 1, column);
     DEF_CATCH_VOID
 }
@@ -107,7 +101,7 @@ BOOL CDBImportPage3::OnSetActive()
         CPropertyPage::OnSetActive();
         if (!m_pSheet)
             return TRUE;
-        m_pSheet->SetTitle(Text(m_pSheet->IsImportMode() ? IDS_DBWIZ_IMPORT_PAIR_CAPTION : IDS_DBWIZ_EXPORT_PAIR_CAPTION));
+        m_pSheet->SetTitle(LoadText(m_pSheet->IsImportMode() ? IDS_DBWIZ_IMPORT_PAIR_CAPTION : IDS_DBWIZ_EXPORT_PAIR_CAPTION));
         if (m_pSheet->m_bReloadPairs) {
             m_pSheet->m_bReloadPairs = 0;
             m_listFields.DeleteAllItems();
@@ -171,7 +165,7 @@ void CDBImportPage3::OnButtonAdd()
         if (!field || !column)
             return;
         if (field->nFirstType != column->nFirstType) {
-            MessageBox(Text(IDP_PAIR_TYPES_DIFFER), Text(IDS_DATABASE_ERROR), MB_OK | MB_ICONERROR);
+            MessageBox(LoadText(IDP_PAIR_TYPES_DIFFER), LoadText(IDS_DATABASE_ERROR), MB_OK | MB_ICONERROR);
             return;
         }
         DBPAIRITEMDATA* pair = new DBPAIRITEMDATA;

@@ -29,12 +29,6 @@ const char kSettings[] = "Settings";
 const char kInitialDir[] = "InitialDir";
 const DWORD kOpenFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
 
-CString LoadText(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 HKEY OpenRegKey(HKEY root, const CString& path, REGSAM access, bool create) {
     HKEY key = nullptr;
     LONG rc = create ? RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key, nullptr)

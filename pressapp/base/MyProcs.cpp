@@ -147,6 +147,13 @@ CString GetProgramTempFolder()
     DEF_CATCH(CString())
 }
 
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
 namespace {
 
 int ShowBox(const char* text, UINT helpContext, UINT style)

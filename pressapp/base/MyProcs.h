@@ -48,6 +48,9 @@ BOOL FileExists(CString path);
 // not created here.
 CString GetProgramTempFolder();
 
+// The string `id` of the resource library; empty when it has none.
+CString LoadText(UINT id);
+
 // Message boxes, captioned with the application's name, owned by the thread's active
 // window. The string-number forms load the text from the resource library and give the
 // box that number as its help context; the text forms give help context 0.

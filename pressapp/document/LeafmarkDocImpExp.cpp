@@ -6,17 +6,11 @@
 #include "DBImport.h"
 #include "ImpExpProgressDlg.h"
 #include "LeafmarkDoc.h"
+#include "MyProcs.h"
 #include "UtilFn.h"
 #include "resource.h"
 
 namespace {
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 // The document-field number of each pair, in pair order, each checked against the list of
 // document fields; FALSE when a pair names a field the list does not hold.
@@ -86,21 +80,27 @@ void AddError(CImpExpProgressDlg* dialog, const CString& text)
     dialog->m_strError += text;
 }
 
+// Whether the run was given its document, wizard and field list and the wizard's pairs name
+// fields of the list (their places in `fields`); a run without them notes the failure.
+BOOL RunPartsReady(CImpExpProgressDlg* dialog, std::vector<int>& fields)
+{
+    const IMPEXPTHREADPARAM* param = dialog->m_pParam;
+    if (param && param->pDoc && param->pWizard && param->pList &&
+        PairedFields(*param->pWizard, *param->pList, fields))
+        return TRUE;
+    AddError(dialog, LoadText(IDP_TRANSFER_FAILED));
+    return FALSE;
+}
+
 void RunImport(CImpExpProgressDlg* dialog)
 {
     IMPEXPTHREADPARAM* param = dialog->m_pParam;
-    if (!param || !param->pDoc || !param->pWizard || !param->pList) {
-        AddError(dialog, LoadText(IDP_TRANSFER_FAILED));
+    std::vector<int> fields;
+    if (!RunPartsReady(dialog, fields))
         return;
-    }
     CLeafmarkDoc* doc = param->pDoc;
     CDBImport& wizard = *param->pWizard;
     const CFieldObjectInfoArray& list = *param->pList;
-    std::vector<int> fields;
-    if (!PairedFields(wizard, list, fields)) {
-        AddError(dialog, LoadText(IDP_TRANSFER_FAILED));
-        return;
-    }
     const size_t pairs = fields.size();
     const CString format = LoadText(IDS_RECORDS_READ);
     std::vector<CVariant> values(pairs);
@@ -152,18 +152,12 @@ void RunImport(CImpExpProgressDlg* dialog)
 void RunExport(CImpExpProgressDlg* dialog)
 {
     IMPEXPTHREADPARAM* param = dialog->m_pParam;
-    if (!param || !param->pDoc || !param->pWizard || !param->pList) {
-        AddError(dialog, LoadText(IDP_TRANSFER_FAILED));
+    std::vector<int> fields;
+    if (!RunPartsReady(dialog, fields))
         return;
-    }
     CLeafmarkDoc* doc = param->pDoc;
     CDBImport& wizard = *param->pWizard;
     const CFieldObjectInfoArray& list = *param->pList;
-    std::vector<int> fields;
-    if (!PairedFields(wizard, list, fields)) {
-        AddError(dialog, LoadText(IDP_TRANSFER_FAILED));
-        return;
-    }
     std::vector<int> types(fields.size());
     for (size_t i = 0; i < fields.size(); ++i)
         types[i] = IsCheckMark(list[fields[i]]) ? VALUE_BOOLEAN : VALUE_STRING;

@@ -41,13 +41,6 @@ CString InfoText(const char (&field)[255])
     return CString(field, (int)strnlen(field, sizeof field));
 }
 
-CString LoadResString(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 // The paper, in points, when the component would refuse it as a page.
 struct CPdfPageSizeError {
     CSize size;
@@ -166,7 +159,7 @@ int CLeafmarkDoc::SaveAsPDF(const char* path, int nFirst, int nCount)
         // The component writes no document without a page: say so rather than write nothing.
         if (nFirst >= m_nPageCount) {
             CString text;
-            text.Format(LoadResString(IDP_PDF_NO_PAGES), nFirst + 1, m_nPageCount);
+            text.Format(LoadText(IDP_PDF_NO_PAGES), nFirst + 1, m_nPageCount);
             ErrorBox(text);
             return -1;
         }
@@ -190,13 +183,13 @@ int CLeafmarkDoc::SaveAsPDF(const char* path, int nFirst, int nCount)
             WritePDF(pdf, target, nFirst, nCount, options, options2, unloaded);
             return 1;
         } catch (const CPdfPageSizeError& error) {
-            failure.Format(LoadResString(IDP_PDF_PAGE_SIZE), error.size.cx, error.size.cy);
+            failure.Format(LoadText(IDP_PDF_PAGE_SIZE), error.size.cx, error.size.cy);
         } catch (...) {
             LogException(__FILE__, __LINE__, defGuardedFunction);
             CString reason = PdfLastError();
             if (reason.IsEmpty())
                 reason = "The PDF writer stopped.";
-            failure.Format(LoadResString(IDP_PDF_SAVE_FAILED), (const char*)target, (const char*)reason);
+            failure.Format(LoadText(IDP_PDF_SAVE_FAILED), (const char*)target, (const char*)reason);
         }
         if (!unloaded.empty())
             ReportUnloadedPages(unloaded);

@@ -63,11 +63,4 @@ std::string PressOk(HWND dialog)
     return "<neither closed nor answered; on the screen:\n" + DialogScript::Screen() + ">";
 }
 
-std::string LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return (const char*)text;
-}
-
 }  // namespace DialogSteps

@@ -12,7 +12,5 @@ void Click(HWND dialog, int first, int last, int id);
 // Presses OK. When the dialog answers with a message box, the box is closed with OK and its
 // text comes back, the dialog staying open; "" when the dialog closed instead.
 std::string PressOk(HWND dialog);
-// The numbered string `id` of the resource source.
-std::string LoadText(UINT id);
 
 }  // namespace DialogSteps

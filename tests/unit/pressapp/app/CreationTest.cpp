@@ -23,13 +23,6 @@ struct AppAccess : CLeafmarkApp {
     using CWinApp::m_templateList;
 };
 
-std::string LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return (const char*)text;
-}
-
 // The colour of pixel (x, y) of a 24-bit bitmap, counted from the top.
 COLORREF Pixel(LBitmapBase& bitmap, int x, int y)
 {
@@ -300,7 +293,7 @@ TEST_F(CreationTest, FileNewFromPagesTakesListOrderNotClickOrder)
     Command(ID_FILE_NEW_FROM_PAGES);
     script.Stop();
 
-    EXPECT_EQ(LoadText(IDS_NEW_FROM_PAGES_CAPTION), caption);
+    EXPECT_EQ(std::string(LoadText(IDS_NEW_FROM_PAGES_CAPTION)), caption);
     EXPECT_EQ("2", count);
     EXPECT_EQ("Alpha", docColumn[0]);
     EXPECT_EQ("Alpha", docColumn[1]);
@@ -387,7 +380,7 @@ TEST_F(CreationTest, ImageTextOnSeveralPagesAsksForTheRange)
         }});
         Command(ID_IMAGE_TEXT);
         script.Stop();
-        EXPECT_EQ(LoadText(IDS_SELECT_RANGE_CAPTION), caption);
+        EXPECT_EQ(std::string(LoadText(IDS_SELECT_RANGE_CAPTION)), caption);
         ASSERT_EQ(c.documents, Documents().size()) << c.choice;
         if (c.pages) {
             EXPECT_EQ(c.pages, Newest()->GetPageCount()) << c.choice;

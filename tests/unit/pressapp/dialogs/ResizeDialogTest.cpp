@@ -3,6 +3,7 @@
 #include "DialogScript.h"
 #include "DialogSteps.h"
 #include "DocumentFakes.h"
+#include "MyProcs.h"
 #include "ResizeDlg.h"
 #include "resource.h"
 
@@ -220,7 +221,7 @@ TEST_F(ResizeDialogTest, FittingScalesToTheSmallerQuotientAndLocksTheEdits)
 
 TEST_F(ResizeDialogTest, OkRefusesSizesThatGiveNoUsableResolution)
 {
-    const std::string message = LoadText(IDP_INVALID_SIZE);
+    const std::string message(LoadText(IDP_INVALID_SIZE));
     ASSERT_FALSE(message.empty());
     struct Case {
         int edit;

@@ -10,6 +10,7 @@
 #include "DialogScript.h"
 #include "DialogSteps.h"
 #include "DocumentFakes.h"
+#include "MyProcs.h"
 #include "SelectLanguageDialog.h"
 #include "SpellChecker.h"
 #include "SpellingDialog.h"
@@ -344,7 +345,7 @@ TEST_F(SpellDialogsTest, SpellingDialogShowsTheWordAndTakesTheReplacement)
         EXPECT_EQ(0x0000FFu, format.crTextColor) << "and red";
         EXPECT_STREQ("Arial", format.szFaceName);
         if (c.suggestions.empty()) {
-            EXPECT_EQ(DialogSteps::LoadText(IDS_SPELL_NO_SUGGESTIONS), firstItem);
+            EXPECT_EQ(std::string(LoadText(IDS_SPELL_NO_SUGGESTIONS)), firstItem);
             EXPECT_FALSE(listEnabled);
             EXPECT_FALSE(changeEnabledBefore);
             EXPECT_TRUE(changeEnabledAfter) << "a typed replacement enables the change";

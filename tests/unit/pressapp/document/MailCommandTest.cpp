@@ -14,35 +14,12 @@
 #include "LMyBitmap.h"
 #include "MailFormat.h"
 #include "MyProcs.h"
+#include "PdfComponent.h"
 #include "SelectDocOrPage.h"
 #include "ViewFixture.h"
 #include "resource.h"
 
 namespace {
-
-// The component made from ikpdf.dll beside the program, without the registry.
-IDispatch* LoadComponent()
-{
-    char path[MAX_PATH];
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dll = path;
-    dll = dll.substr(0, dll.find_last_of("\\/") + 1) + "ikpdf.dll";
-    HMODULE module = ::LoadLibraryA(dll.c_str());
-    if (!module)
-        return nullptr;
-    auto getClass = reinterpret_cast<HRESULT(__stdcall*)(REFCLSID, REFIID, void**)>(
-        reinterpret_cast<void*>(::GetProcAddress(module, "DllGetClassObject")));
-    CLSID clsid;
-    IClassFactory* factory = nullptr;
-    if (!getClass ||
-        FAILED(::CLSIDFromString(const_cast<LPOLESTR>(L"{F86BCC2D-C4B8-4738-864F-71441FE2937F}"), &clsid)) ||
-        FAILED(getClass(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory))))
-        return nullptr;
-    IDispatch* pdf = nullptr;
-    factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&pdf));
-    factory->Release();
-    return pdf;
-}
 
 std::string Contents(const std::string& path)
 {
@@ -104,7 +81,7 @@ protected:
         choice = jpegChoice;
         return jpegChoice != -2;
     }
-    IDispatch* CreatePDFComponent() override { return componentMissing ? nullptr : LoadComponent(); }
+    IDispatch* CreatePDFComponent() override { return componentMissing ? nullptr : LoadPdfComponentBesideProgram(); }
     BOOL FirstViewGetPageAsBitmap(int page, LMyBitmap& bitmap) override
     {
         return !renderFails && CLeafmarkDoc::FirstViewGetPageAsBitmap(page, bitmap);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include "PdfComponent.h"
 #include "PdfDispatch.h"
 #include "TranspCheckMark.h"
 #include "TranspImage.h"
@@ -38,22 +39,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
-        char path[MAX_PATH];
-        ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-        std::string dll = path;
-        dll = dll.substr(0, dll.find_last_of("\\/") + 1) + "ikpdf.dll";
-        m_module = ::LoadLibraryA(dll.c_str());
-        ASSERT_NE(nullptr, m_module) << dll;
-        auto getClass = reinterpret_cast<HRESULT(__stdcall*)(REFCLSID, REFIID, void**)>(
-            reinterpret_cast<void*>(::GetProcAddress(m_module, "DllGetClassObject")));
-        ASSERT_NE(nullptr, getClass);
-        CLSID clsid;
-        ASSERT_EQ(S_OK, ::CLSIDFromString(const_cast<LPOLESTR>(L"{F86BCC2D-C4B8-4738-864F-71441FE2937F}"), &clsid));
-        IClassFactory* factory = nullptr;
-        ASSERT_EQ(S_OK, getClass(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
-        HRESULT hr = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&m_pdf));
-        factory->Release();
-        ASSERT_EQ(S_OK, hr);
+        m_pdf = LoadPdfComponentBesideProgram();
+        ASSERT_NE(nullptr, m_pdf) << "ikpdf.dll beside the test program";
     }
     void TearDown() override
     {
@@ -83,7 +70,6 @@ protected:
     }
     void End() { EXPECT_EQ(S_OK, PdfCall(m_pdf, PDFID_END, nullptr, 0)); }
 
-    HMODULE m_module = nullptr;
     IDispatch* m_pdf = nullptr;
     long m_resolution = 0;
 };

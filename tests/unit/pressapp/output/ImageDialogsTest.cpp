@@ -6,6 +6,7 @@
 #include "ImageResolution.h"
 #include "JPEGOptions.h"
 #include "MainFrameFixture.h"
+#include "MyProcs.h"
 #include "SelectDocOrPage.h"
 #include "TIFFOptions.h"
 #include "resource.h"
@@ -199,7 +200,7 @@ TEST_F(ImageDialogsTest, ResolutionTextTakesOnlyDigitsAndAPlusSign)
 
 TEST_F(ImageDialogsTest, ResolutionOkWantsAValueOtherThanZero)
 {
-    const std::string warning = LoadText(IDP_INVALID_RESOLUTION);
+    const std::string warning(LoadText(IDP_INVALID_RESOLUTION));
     ASSERT_FALSE(warning.empty());
     struct Case {
         const char* text;  // put into the combo box before OK
@@ -259,7 +260,7 @@ TEST_F(ImageDialogsTest, DocOrPageDialogShowsItsCaptionAndGivesTheChoice)
         }});
         EXPECT_EQ(c.ok ? IDOK : IDCANCEL, dialog.DoModal());
         script.Stop();
-        EXPECT_EQ(LoadText(IDS_SELECT_RANGE_CAPTION), caption);
+        EXPECT_EQ(std::string(LoadText(IDS_SELECT_RANGE_CAPTION)), caption);
         EXPECT_TRUE(documentChecked);
         EXPECT_EQ(c.selection, dialog.GetSelection()) << c.click << " " << c.ok;
     }

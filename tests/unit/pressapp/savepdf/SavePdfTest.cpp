@@ -12,6 +12,7 @@
 #include "DocumentFakes.h"
 #include "MainFrm.h"
 #include "MyProcs.h"
+#include "PdfComponent.h"
 #include "TranspCheckMark.h"
 #include "TranspText.h"
 #include "TranspTextField.h"
@@ -19,30 +20,6 @@
 #include "resource.h"
 
 namespace {
-
-// The component made from ikpdf.dll beside the program, without the registry.
-IDispatch* LoadComponent()
-{
-    char path[MAX_PATH];
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dll = path;
-    dll = dll.substr(0, dll.find_last_of("\\/") + 1) + "ikpdf.dll";
-    HMODULE module = ::LoadLibraryA(dll.c_str());
-    if (!module)
-        return nullptr;
-    auto getClass = reinterpret_cast<HRESULT(__stdcall*)(REFCLSID, REFIID, void**)>(
-        reinterpret_cast<void*>(::GetProcAddress(module, "DllGetClassObject")));
-    CLSID clsid;
-    IClassFactory* factory = nullptr;
-    if (!getClass ||
-        FAILED(::CLSIDFromString(const_cast<LPOLESTR>(L"{F86BCC2D-C4B8-4738-864F-71441FE2937F}"), &clsid)) ||
-        FAILED(getClass(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory))))
-        return nullptr;
-    IDispatch* pdf = nullptr;
-    factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&pdf));
-    factory->Release();
-    return pdf;
-}
 
 // A document whose neighbours are the test's: the option records, the component, the
 // questions, the file dialog, the shell and the template save.
@@ -69,7 +46,7 @@ protected:
         o = options;
         o2 = options2;
     }
-    IDispatch* CreatePDFComponent() override { return componentMissing ? nullptr : LoadComponent(); }
+    IDispatch* CreatePDFComponent() override { return componentMissing ? nullptr : LoadPdfComponentBesideProgram(); }
     int AskPDFQuestion(UINT nMessage, UINT, UINT) override
     {
         asked.push_back(nMessage);
