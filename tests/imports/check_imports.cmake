@@ -1,5 +1,6 @@
 # cmake -DOBJDUMP=... -DPROGRAM=x.exe -DDELAYED="a.def;b.def" -P check_imports.cmake
-# Fails when PROGRAM imports a library named in the LIBRARY line of one of the DELAYED files.
+# Fails when PROGRAM imports a library named in the LIBRARY line of one of the DELAYED files, or
+# when its image holds debug sections (the loader would map them at every start).
 cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -21,5 +22,13 @@ foreach(def ${DELAYED})
 endforeach()
 if(found)
   message(FATAL_ERROR "${PROGRAM} loads ${found} before it starts; they are meant to load on first use")
+endif()
+execute_process(COMMAND ${OBJDUMP} -h ${PROGRAM} OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -h ${PROGRAM} failed (${rc})")
+endif()
+string(REGEX MATCHALL "[ \t]\\.debug_[a-z_]+" debug "${sections}")
+if(debug)
+  message(FATAL_ERROR "${PROGRAM} holds debug sections (${debug}); they belong in its .debug file")
 endif()
 message(STATUS "imports: ${names}")
