@@ -1,7 +1,6 @@
 // CWinApp settings: the registry key of the program (or its INI file) and the recent-file list.
 #include "fwwinapp.h"
 #include "fwhandles.h"
-#include <shlwapi.h>
 #include <vector>
 
 namespace {
@@ -101,7 +100,8 @@ BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry,
         if (!lpszSection || !*lpszSection) return FALSE;   // never the application's whole key
         ScopedRegKey app(GetAppRegistryKey());
         if (!app) return FALSE;
-        DWORD r = ::SHDeleteKeyA(app.Get(), lpszSection);
+        // The section with all its subkeys (advapi32: the start loads no shell library for it).
+        LONG r = ::RegDeleteTreeA(app.Get(), lpszSection);
         return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
     }
     ScopedRegKey section(GetSectionKey(lpszSection));

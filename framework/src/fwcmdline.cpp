@@ -3,7 +3,6 @@
 #include "fwhandles.h"
 #include "fwdoctempl.h"
 #include "fwview.h"
-#include <shlwapi.h>
 #include <cstdlib>
 
 CCommandLineInfo::CCommandLineInfo()
@@ -153,8 +152,8 @@ void CWinApp::UnregisterShellFileTypes() {
         if (!t->GetDocString(typeId, CDocTemplate::regFileTypeId) || typeId.IsEmpty()) continue;
         if (t->GetDocString(ext, CDocTemplate::filterExt) && !ext.IsEmpty() && ext[0] == '.' &&
             GetRegValue(ext) == typeId)
-            ::SHDeleteKeyA(HKEY_CLASSES_ROOT, ext);
-        ::SHDeleteKeyA(HKEY_CLASSES_ROOT, typeId);
+            ::RegDeleteTreeA(HKEY_CLASSES_ROOT, ext);
+        ::RegDeleteTreeA(HKEY_CLASSES_ROOT, typeId);
     }
 }
 

@@ -1,8 +1,8 @@
 // The system libraries the first window does not need (shell32, comdlg32, ole32, oleaut32,
-// bcrypt) are bound on the first call of one of their functions, not before the program starts
-// (pressapp/delayload/). Should a library or a function be missing at that moment, the call
-// cannot go on: instead of an unhandled fault the program names what is missing, writes it to
-// the error log and ends with kDelayLoadFailedExitCode.
+// bcrypt, odbc32 for the records, winspool) are bound on the first call of one of their
+// functions, not before the program starts (pressapp/delayload/). Should a library or a function
+// be missing at that moment, the call cannot go on: instead of an unhandled fault the program
+// names what is missing, writes it to the error log and ends with kDelayLoadFailedExitCode.
 #pragma once
 #include "fw.h"
 
