@@ -117,10 +117,10 @@ BOOL CLeafmarkApp::InitInstance() {
         }
         AfxSetResourceHandle(resources);
 
-        // The framework services the documents and bars use: OLE drag and drop and rich edit.
+        // OLE (drag and drop, the clipboard, the imaging components) serves documents and views and
+        // is set up before the first of them (below); rich edit serves dialogs only and is loaded
+        // once the window shows (CMainFrame::FinishStart). The start does not wait for either.
         AfxEnableControlContainer();
-        AfxOleInit();
-        AfxInitRichEdit();
         Enable3dControls();
 
         // Settings live below HKCU\Software\Tesselby\Pressline 1.10.
@@ -169,6 +169,7 @@ BOOL CLeafmarkApp::InitInstance() {
         // A plain start creates no document; an image file or a metafile opens as a new document
         // (a metafile is no native file, which is all the framework's File Open reads).
         const CString startExt = LowerExtension(cmdInfo.m_strFileName);
+        if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew || frame->GetStartEmptyDoc()) AfxOleInit();
         if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) {
             cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
             if (frame->GetStartEmptyDoc()) CreateEmptyDoc(TRUE);
@@ -181,6 +182,7 @@ BOOL CLeafmarkApp::InitInstance() {
         if (!ProcessShellCommand(cmdInfo)) return FALSE;
         frame->ShowWindow(m_nCmdShow);
         frame->UpdateWindow();
+        AfxOleInit();
 
         // A start template that is not there (removed by the user) is skipped without a word.
         CString startTemplate = GetTemplateDir() + "\\template1.pdt";

@@ -262,6 +262,8 @@ void CMainFrame::FinishStart() {
     DEF_TRY("CMainFrame::FinishStart")
         if (m_bStartFinished) return;
         m_bStartFinished = TRUE;
+        // Drops need OLE; the start sets it up before the first document or once the window shows.
+        AfxOleInit();
         GetLeafmarkApp()->EnsurePrinterSettings();
         m_wndTextStyleBar.FillFaceList();
         DragAcceptFiles(TRUE);
