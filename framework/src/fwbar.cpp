@@ -3,6 +3,7 @@
 #include "fwstate.h"
 #include "fwwinapp.h"
 #include "fwstring.h"
+#include "fwhandles.h"
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
@@ -530,6 +531,28 @@ CString SummarySection(const char* profile) {
     s.Format("%s-Summary", profile);
     return s;
 }
+
+// The integers of one settings section, read as CWinApp::GetProfileInt reads them but through
+// one open key: a key per value opens the application's key again, four levels deep, each time.
+class SectionInts {
+public:
+    SectionInts(CWinApp* app, const CString& section) : m_app(app), m_section(section) {
+        if (app->m_pszRegistryKey) m_key.Reset(app->GetSectionKey(section));
+    }
+    int Get(const char* entry, int nDefault) const {
+        if (!m_app->m_pszRegistryKey) return (int)m_app->GetProfileInt(m_section, entry, nDefault);
+        DWORD value = 0, type = 0, size = sizeof value;
+        if (!m_key || ::RegQueryValueExA(m_key.Get(), entry, nullptr, &type, (LPBYTE)&value, &size) != ERROR_SUCCESS ||
+            type != REG_DWORD || size != sizeof value)
+            return nDefault;
+        return (int)value;
+    }
+
+private:
+    CWinApp* m_app;
+    CString m_section;
+    ScopedRegKey m_key;
+};
 }
 
 void CFrameWnd::SaveBarState(const char* lpszProfileName) const {
@@ -566,12 +589,12 @@ void CFrameWnd::LoadBarState(const char* lpszProfileName) {
     };
     std::vector<Entry> entries;
     for (int i = 0; i < count; ++i) {
-        CString section = BarSection(lpszProfileName, i);
-        int id = (int)app->GetProfileInt(section, "BarID", 0);
+        SectionInts section(app, BarSection(lpszProfileName, i));
+        int id = section.Get("BarID", 0);
         CControlBar* bar = id ? GetControlBar((UINT)id) : nullptr;
         if (!bar) continue;
-        Entry e = {bar, (BOOL)app->GetProfileInt(section, "Visible", 1), app->GetProfileInt(section, "DockBarID", 0),
-                   (int)app->GetProfileInt(section, "Row", -1), (int)app->GetProfileInt(section, "Position", -1)};
+        Entry e = {bar, (BOOL)section.Get("Visible", 1), (UINT)section.Get("DockBarID", 0), section.Get("Row", -1),
+                   section.Get("Position", -1)};
         entries.push_back(e);
     }
     // Re-dock side by side in saved row order, so each bar lands at its saved place.

@@ -1,6 +1,7 @@
 // CToolBar over the common toolbar control, with its command-state updates.
 #include "fwbar.h"
 #include "fwapp.h"
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
@@ -98,9 +99,11 @@ BOOL CToolBar::LoadToolBar(const char* lpszResourceName) {
 BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
     if (!m_hWnd || nIDCount < 0) return FALSE;
     while (SendMessage(TB_BUTTONCOUNT) > 0) SendMessage(TB_DELETEBUTTON, 0);
+    // All in one message: the control lays itself out and invalidates once, not once a button.
+    std::vector<TBBUTTON> buttons((size_t)nIDCount);
     int image = 0;
     for (int i = 0; i < nIDCount; ++i) {
-        TBBUTTON b = {};
+        TBBUTTON& b = buttons[(size_t)i];
         UINT id = lpIDArray ? lpIDArray[i] : 0;
         b.idCommand = (int)id;
         b.fsState = TBSTATE_ENABLED;
@@ -111,8 +114,8 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
             b.fsStyle = TBSTYLE_BUTTON;
             b.iBitmap = image++;
         }
-        if (!SendMessage(TB_ADDBUTTONS, 1, (LPARAM)&b)) return FALSE;
     }
+    if (nIDCount > 0 && !SendMessage(TB_ADDBUTTONS, (WPARAM)nIDCount, (LPARAM)buttons.data())) return FALSE;
     if (!m_bHorz) OnOrientationChanged(FALSE);
     return TRUE;
 }
