@@ -200,6 +200,8 @@ public:
     // height for no character, width 0 then; when stepped, the width is the step (TEXTUNIT,
     // through the view's page and view conversions along x) times the character count.
     static CSize StringSizeOnView(CWnd* pView, const LOGFONTA& lf, BOOL bStepped, int charStep, const char* text);
+    // The same in a font already made that way (0 x 0 without one).
+    static CSize StringSizeInFont(CWnd* pView, HFONT hFont, BOOL bStepped, int charStep, const char* text);
     // The width of `text` on `dc` with its current font.
     static int ExtentOf(HDC dc, const char* text);
 

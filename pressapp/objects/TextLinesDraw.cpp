@@ -10,13 +10,22 @@
 CSize CTextLines::StringSizeOnView(CWnd* pView, const LOGFONTA& lf, BOOL bStepped, int charStep, const char* text)
 {
     DEF_TRY("CTextLines::StringSizeOnView")
-        static const char marker[2] = {(char)EMPTY_LINE_MARKER, 0};
-        const char* measured = text && *text ? text : marker;
-        int count = text ? GetCharCount(text) : 0;
         LOGFONTA scaled = lf;
         scaled.lfHeight = (LONG)(scaled.lfHeight * GetFontScaleFactor(pView));
         CFont font;
         if (!font.CreatePointFontIndirect(&scaled, nullptr))
+            return CSize(0, 0);
+        return StringSizeInFont(pView, (HFONT)font, bStepped, charStep, text);
+    DEF_CATCH(CSize(0, 0))
+}
+
+CSize CTextLines::StringSizeInFont(CWnd* pView, HFONT hFont, BOOL bStepped, int charStep, const char* text)
+{
+    DEF_TRY("CTextLines::StringSizeInFont")
+        static const char marker[2] = {(char)EMPTY_LINE_MARKER, 0};
+        const char* measured = text && *text ? text : marker;
+        int count = text ? GetCharCount(text) : 0;
+        if (!hFont)
             return CSize(0, 0);
         HWND view = pView ? pView->GetSafeHwnd() : nullptr;
         if (view && !::IsWindow(view))
@@ -24,7 +33,7 @@ CSize CTextLines::StringSizeOnView(CWnd* pView, const LOGFONTA& lf, BOOL bSteppe
         HDC dc = ::GetDC(view);
         if (!dc)
             return CSize(0, 0);
-        HGDIOBJ oldFont = ::SelectObject(dc, (HFONT)font);
+        HGDIOBJ oldFont = ::SelectObject(dc, hFont);
         SIZE extent = {0, 0};
         ::GetTextExtentPoint32A(dc, measured, (int)std::strlen(measured), &extent);
         ::SelectObject(dc, oldFont);

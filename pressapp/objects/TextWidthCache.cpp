@@ -1,14 +1,34 @@
 #include "TextWidthCache.h"
 #include <cstring>
 
+CTextWidthCache::~CTextWidthCache()
+{
+    if (m_hFont)
+        ::DeleteObject(m_hFont);
+}
+
 void CTextWidthCache::UseFont(const LOGFONTA& lf)
 {
     if (m_bFont && std::memcmp(&m_Font, &lf, sizeof lf) == 0)
         return;
+    if (m_hFont) {
+        ::DeleteObject(m_hFont);
+        m_hFont = nullptr;
+    }
     m_Font = lf;
     m_bFont = true;
     m_bHeight = false;
     m_Lines.clear();
+}
+
+HFONT CTextWidthCache::GetPointFont()
+{
+    if (!m_hFont && m_bFont) {
+        CFont font;
+        if (font.CreatePointFontIndirect(&m_Font, nullptr))
+            m_hFont = (HFONT)font.Detach();
+    }
+    return m_hFont;
 }
 
 BOOL CTextWidthCache::Find(size_t i, const CString& text, int& width) const

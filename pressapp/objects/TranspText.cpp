@@ -148,8 +148,11 @@ int CTranspText::Orientation() const
 CSize CTranspText::GetStringSize(const char* text)
 {
     DEF_TRY("CTranspText::GetStringSize")
-        const TEXTSTYLE& st = m_TextStyle;
-        return StringSizeOnView(m_pView, st.logFont, IsStepped(), st.charStep, text);
+        // The font of the line widths: made once, not for every measuring.
+        LOGFONTA lf = m_TextStyle.logFont;
+        lf.lfHeight = (LONG)(lf.lfHeight * GetFontScaleFactor(m_pView));
+        m_ViewWidths.UseFont(lf);
+        return StringSizeInFont(m_pView, m_ViewWidths.GetPointFont(), IsStepped(), m_TextStyle.charStep, text);
     DEF_CATCH(CSize(0, 0))
 }
 
@@ -168,17 +171,17 @@ BOOL CTranspText::MeasureViewLines(int& widest, int& lh)
             PageToView(&s);
             step = s.x;
         }
-        // The font and the screen context are made only when something has to be measured.
+        // The screen context is had only when something has to be measured.
         HWND view = GetViewHwnd();
         HDC dc = nullptr;
-        CFont font;
         HGDIOBJ oldFont = nullptr;
         BOOL failed = FALSE;
         auto extent = [&](const char* text) {
             SIZE size = {0, 0};
             if (!dc && !failed) {
-                if (font.CreatePointFontIndirect(&lf, nullptr) && (dc = ::GetDC(view)) != nullptr)
-                    oldFont = ::SelectObject(dc, (HFONT)font);
+                HFONT font = m_ViewWidths.GetPointFont();
+                if (font && (dc = ::GetDC(view)) != nullptr)
+                    oldFont = ::SelectObject(dc, font);
                 else
                     failed = TRUE;
             }

@@ -204,16 +204,27 @@ private:
     // The widest line and the line height on the view as GetStringSize gives them; FALSE when
     // the font or the screen context cannot be had (both 0 then).
     BOOL MeasureViewLines(int& widest, int& lh);
-    // After a key: invalidates only what a change of one line moved (the line, and the frame's
-    // right edge when the widest line changed), else the old and the new repaint rectangles.
+    // After a key: only what a change of one line moved (the line, and the frame's right edge
+    // when the widest line changed) is drawn at once (DrawNowWithCaret) or else invalidated;
+    // any other change invalidates the old and the new repaint rectangles.
     // `old` and `oldText` are the repaint and text rectangles before the key; `bWide` tells
     // that more than the caret line may have changed.
     void RepaintAfterKey(const CRect& old, const CRect& oldText, int nLinesBefore, POINT caretBefore, BOOL bWide);
+    // Draws the areas (client pixels) on the view at once and moves the caret there itself,
+    // hidden meanwhile: only while the view has the focus and the caret. FALSE, and nothing
+    // done, otherwise.
+    BOOL DrawNowWithCaret(const RECT* areas, int count);
 
     // The lines' widths as last measured on the view and as last laid out for drawing.
     CTextWidthCache m_ViewWidths;
     CTextWidthCache m_LayoutWidths;
 
     void DrawCaret(const TEXTLAYOUT& layout, UINT options, int* pCaret, CDC* pDC);
+
+    // While DrawNowWithCaret draws, the drawing leaves the system caret alone and keeps the
+    // caret's rectangle (client pixels) here.
+    BOOL m_bCaretHeld = FALSE;
+    BOOL m_bHeldCaretSet = FALSE;
+    RECT m_HeldCaret = {0, 0, 0, 0};
     void DrawFrame(CDC* pDC, const TEXTLAYOUT& layout);
 };

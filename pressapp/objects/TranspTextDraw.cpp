@@ -80,7 +80,7 @@ void CTranspText::DrawOnView(CDC* pDC, BOOL bDrawFrame, UINT options, int* pCare
         if (!pDC || !pDC->GetSafeHdc() || pDC->IsPrinting() || m_Lines.empty())
             return;
         HDC dc = pDC->GetSafeHdc();
-        if ((options & DRAW_CARET) && m_bFocused)
+        if ((options & DRAW_CARET) && m_bFocused && !m_bCaretHeld)
             HideViewCaret();
         const int saved = ::SaveDC(dc);
         LOGFONTA lf = m_TextStyle.logFont;
@@ -92,10 +92,12 @@ void CTranspText::DrawOnView(CDC* pDC, BOOL bDrawFrame, UINT options, int* pCare
             if (options & DRAW_LINES)
                 DrawLinesAndSelection(pDC, layout, Orientation(), m_TextStyle.color, IsStepped(),
                                       m_bIsField && !IsStepped());
+            // The frame before the caret: the caret shows inverted over what lies under it, and
+            // a frame drawn over a shown caret would be inverted where they meet once it blinks.
+            if (bDrawFrame)
+                DrawFrame(pDC, layout);
             DrawCaret(layout, options, pCaret, pDC);
         }
-        if (bDrawFrame)
-            DrawFrame(pDC, layout);
         ::RestoreDC(dc, saved);
     DEF_CATCH_VOID
 }
@@ -103,6 +105,17 @@ void CTranspText::DrawOnView(CDC* pDC, BOOL bDrawFrame, UINT options, int* pCare
 void CTranspText::DrawCaret(const TEXTLAYOUT& layout, UINT options, int* pCaret, CDC* pDC)
 {
     ClampPositions();
+    if (m_bCaretHeld) {
+        if (!m_bSelected && m_bFocused) {
+            int w, h;
+            POINT at;
+            CaretRect(pDC->GetSafeHdc(), layout, Orientation(), IsStepped(), w, h, at);
+            ViewToClient(&at);
+            m_HeldCaret = {at.x, at.y, at.x + w, at.y + h};
+            m_bHeldCaretSet = TRUE;
+        }
+        return;
+    }
     HWND view = GetViewHwnd();
     const BOOL viewHasFocus = view && ::GetFocus() == view;
     if (m_bSelected) {

@@ -118,8 +118,9 @@ void CTranspText::OnChar(UINT nChar, UINT, UINT nFlags)
         GetTextRect(&oldText);
         const BOOL virt = nFlags == 1;
         const BOOL markerBefore = BeginKey(virt && nChar != VK_DELETE);
-        const BOOL shift = ::GetKeyState(VK_SHIFT) < 0;
-        const BOOL ctrl = ::GetKeyState(VK_CONTROL) < 0;
+        // Only the virtual keys heed Shift and Ctrl: a typed character asks for neither.
+        const BOOL shift = virt && ::GetKeyState(VK_SHIFT) < 0;
+        const BOOL ctrl = virt && ::GetKeyState(VK_CONTROL) < 0;
         if (shift)
             StartSelection(m_Caret);
         const POINT caretBefore = m_Caret;
@@ -179,7 +180,8 @@ void CTranspText::RepaintAfterKey(const CRect& old, const CRect& oldText, int nL
                 break;
             }
             band.IntersectRect(&band, &now);
-            ::InvalidateRect(view, &band, FALSE);
+            if (!DrawNowWithCaret(&band, 1))
+                ::InvalidateRect(view, &band, FALSE);
             return;
         }
         if (oneLine && lh > 0 && Orientation() == 0 && m_TextStyle.alignment == 0 && text.left == oldText.left &&
@@ -194,14 +196,47 @@ void CTranspText::RepaintAfterKey(const CRect& old, const CRect& oldText, int nL
                        text.top + (line + 1) * lh + 2);
             CRect edge(std::min(text.right, oldText.right) - 2, std::min(old.top, now.top), right,
                        std::max(old.bottom, now.bottom));
-            ::InvalidateRect(view, &band, FALSE);
-            ::InvalidateRect(view, &edge, FALSE);
+            const RECT areas[2] = {band, edge};
+            if (!DrawNowWithCaret(areas, 2)) {
+                ::InvalidateRect(view, &band, FALSE);
+                ::InvalidateRect(view, &edge, FALSE);
+            }
             return;
         }
         CRect both;
         both.UnionRect(&old, &now);
         Repaint(&both);
     DEF_CATCH_VOID
+}
+
+BOOL CTranspText::DrawNowWithCaret(const RECT* areas, int count)
+{
+    DEF_TRY("CTranspText::DrawNowWithCaret")
+        HWND view = GetViewHwnd();
+        if (!view || !m_bFocused || m_bSelected || HasSelection())
+            return FALSE;
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        if (!::GetGUIThreadInfo(::GetCurrentThreadId(), &info) || info.hwndFocus != view || info.hwndCaret != view)
+            return FALSE;
+        ::HideCaret(view);
+        m_bCaretHeld = TRUE;
+        m_bHeldCaretSet = FALSE;
+        for (int i = 0; i < count; ++i)
+            DrawViewAreaNow(m_pView, areas[i]);
+        m_bCaretHeld = FALSE;
+        if (m_bHeldCaretSet) {
+            const RECT& c = m_HeldCaret;
+            const RECT& was = info.rcCaret;
+            if (c.right - c.left != was.right - was.left || c.bottom - c.top != was.bottom - was.top) {
+                // A caret of another size is made anew, hidden; the one hidden above goes.
+                ::CreateCaret(view, nullptr, c.right - c.left, c.bottom - c.top);
+            }
+            ::SetCaretPos(c.left, c.top);
+        }
+        ::ShowCaret(view);
+        return TRUE;
+    DEF_CATCH(FALSE)
 }
 
 // --- Clipboard -------------------------------------------------------------------------------

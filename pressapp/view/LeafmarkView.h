@@ -127,6 +127,10 @@ public:
     // Paints the part `rcUpdate` (client coordinates) of the page into `pDC`, a context whose
     // viewport origin is minus the scroll position (view coordinates).
     void DrawScreen(CDC* pDC, const CRect& rcUpdate);
+    // Paints the part `rcUpdate` (client coordinates) of the window at once, through a window
+    // context, as a paint of that part would: a key typed into a text box shows without waiting
+    // for the window's update region to be painted.
+    void DrawAreaNow(const CRect& rcUpdate);
     void SetActivePage(int nPage);
     void UpdatePrinterSettings();
     // Stores the cursor program-wide and makes it the cursor of the view window class.

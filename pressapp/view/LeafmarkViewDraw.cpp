@@ -160,8 +160,12 @@ void CLeafmarkView::DrawScreen(CDC* pDC, const CRect& rcUpdate)
         DrawGrid(target, area);
 
         if (m_bFormView) {
+            // The page within the update rectangle: a context that is not a paint's does not
+            // clip to the update region by itself, and the objects draw only what the clipping
+            // lets through.
             CRect pageClient(pageView);
             ViewToClient(&pageClient);
+            pageClient.IntersectRect(&pageClient, &update);
             CRgn pageRgn;
             pageRgn.CreateRectRgnIndirect(&pageClient);
             pDC->SelectClipRgn(&pageRgn);
@@ -186,6 +190,23 @@ void CLeafmarkView::DrawScreen(CDC* pDC, const CRect& rcUpdate)
             memDC.SelectObject(oldBitmap);
         }
         pDC->RestoreDC(saved);
+    DEF_CATCH_VOID
+}
+
+void CLeafmarkView::DrawAreaNow(const CRect& rcUpdate)
+{
+    DEF_TRY("CLeafmarkView::DrawAreaNow")
+        if (!GetSafeHwnd() || !::IsWindowVisible(GetSafeHwnd()))
+            return;
+        CRect client, area;
+        GetClientRect(&client);
+        if (!area.IntersectRect(&rcUpdate, &client))
+            return;
+        CClientDC dc(this);
+        if (!dc.GetSafeHdc())
+            return;
+        OnPrepareDC(&dc);
+        DrawScreen(&dc, area);
     DEF_CATCH_VOID
 }
 

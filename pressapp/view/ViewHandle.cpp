@@ -7,6 +7,14 @@ CLeafmarkView* LMView(CWnd* hView)
     return hView ? DYNAMIC_DOWNCAST(CLeafmarkView, hView) : nullptr;
 }
 
+void DrawViewAreaNow(CWnd* hView, const RECT& rc)
+{
+    DEF_TRY("DrawViewAreaNow")
+        if (CLeafmarkView* view = LMView(hView))
+            view->DrawAreaNow(CRect(rc));
+    DEF_CATCH_VOID
+}
+
 // One forwarding function per conversion, each under its own guard name.
 #define VIEW_HANDLE_FORWARD(name, type, member)         \
     void name(CWnd* hView, type* arg)                   \

@@ -10,6 +10,10 @@ class CLeafmarkView;
 // The page view behind a handle, or null when the handle is not one.
 CLeafmarkView* LMView(CWnd* hView);
 
+// Paints a rectangle of the view's client area at once (nothing for a handle that is not a
+// page view): an object that changed a small part of itself shows it without a paint message.
+void DrawViewAreaNow(CWnd* hView, const RECT& rc);
+
 void UnitToPagePt(CWnd* hView, POINT* pt);
 void UnitToPageRc(CWnd* hView, RECT* rc);
 void PageToUnitPt(CWnd* hView, POINT* pt);

@@ -1,7 +1,8 @@
 // Typing into a text box on a real view repaints only what a key changed: a key that changed one
-// line in place invalidates that line's band, anything else the whole text. What the window
-// shows afterwards must be what a repaint of the whole window shows. The line widths the box
-// keeps between measurings follow every edit, style and zoom.
+// line in place invalidates that line's band (or, while the view has the focus and the caret,
+// draws it at once), anything else the whole text. What the window shows afterwards, caret
+// included, must be what a repaint of the whole window shows. The line widths the box keeps
+// between measurings follow every edit, style and zoom.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -64,37 +65,40 @@ protected:
     }
 };
 
+const char* kText = "abc\r\nthe middle line\r\nthe widest line of all";
+
+// What a key repaints: the band of its line, the box right of the edited column (the widest line
+// changed in left-aligned text), or the whole box.
+enum Area { LINE, RIGHT, WHOLE };
+const struct KeyCase {
+    const char* name;
+    int alignment;
+    POINT caret;
+    POINT selectTo;   // a selection from the caret to here when it differs
+    UINT key;
+    bool virt;
+    Area area;
+} kKeyCases[] = {
+    {"a letter in a middle line", 0, {3, 1}, {3, 1}, 'x', false, LINE},
+    {"backspace in a middle line", 0, {3, 1}, {3, 1}, 8, false, LINE},
+    {"delete in a middle line", 0, {3, 1}, {3, 1}, VK_DELETE, true, LINE},
+    {"a letter in centred text", 1, {3, 1}, {3, 1}, 'x', false, LINE},
+    {"a letter in right-aligned text", 2, {3, 1}, {3, 1}, 'x', false, LINE},
+    {"a letter in the first line", 0, {1, 0}, {1, 0}, 'W', false, LINE},
+    {"a letter that widens the widest line", 0, {22, 2}, {22, 2}, 'W', false, RIGHT},
+    {"a letter inside the widest line", 0, {12, 2}, {12, 2}, 'W', false, RIGHT},
+    {"backspace that narrows the widest line", 0, {22, 2}, {22, 2}, 8, false, RIGHT},
+    {"delete that narrows the widest line", 0, {12, 2}, {12, 2}, VK_DELETE, true, RIGHT},
+    {"a letter that widens centred text", 1, {22, 2}, {22, 2}, 'W', false, WHOLE},
+    {"enter splits a line", 0, {3, 1}, {3, 1}, 13, false, WHOLE},
+    {"backspace joins two lines", 0, {0, 1}, {0, 1}, 8, false, WHOLE},
+    {"a letter over a selection", 0, {1, 1}, {5, 1}, 'x', false, WHOLE},
+};
+
 TEST_F(TextBoxRepaintTest, AKeyRepaintsItsLineOrTheWholeText)
 {
-    const char* kText = "abc\r\nthe middle line\r\nthe widest line of all";
-    // What a key invalidates: the band of its line, the box right of the edited column (the
-    // widest line changed in left-aligned text), or the whole box.
-    enum Area { LINE, RIGHT, WHOLE };
-    const struct {
-        const char* name;
-        int alignment;
-        POINT caret;
-        POINT selectTo;   // a selection from the caret to here when it differs
-        UINT key;
-        bool virt;
-        Area area;
-    } cases[] = {
-        {"a letter in a middle line", 0, {3, 1}, {3, 1}, 'x', false, LINE},
-        {"backspace in a middle line", 0, {3, 1}, {3, 1}, 8, false, LINE},
-        {"delete in a middle line", 0, {3, 1}, {3, 1}, VK_DELETE, true, LINE},
-        {"a letter in centred text", 1, {3, 1}, {3, 1}, 'x', false, LINE},
-        {"a letter in right-aligned text", 2, {3, 1}, {3, 1}, 'x', false, LINE},
-        {"a letter in the first line", 0, {1, 0}, {1, 0}, 'W', false, LINE},
-        {"a letter that widens the widest line", 0, {22, 2}, {22, 2}, 'W', false, RIGHT},
-        {"a letter inside the widest line", 0, {12, 2}, {12, 2}, 'W', false, RIGHT},
-        {"backspace that narrows the widest line", 0, {22, 2}, {22, 2}, 8, false, RIGHT},
-        {"a letter that widens centred text", 1, {22, 2}, {22, 2}, 'W', false, WHOLE},
-        {"enter splits a line", 0, {3, 1}, {3, 1}, 13, false, WHOLE},
-        {"backspace joins two lines", 0, {0, 1}, {0, 1}, 8, false, WHOLE},
-        {"a letter over a selection", 0, {1, 1}, {5, 1}, 'x', false, WHOLE},
-    };
     ASSERT_NO_FATAL_FAILURE(Show());
-    for (const auto& c : cases) {
+    for (const auto& c : kKeyCases) {
         CTranspText* box = Add(kText, Style(12, c.alignment));
         box->SetCaret(c.caret);
         if (c.selectTo.x != c.caret.x || c.selectTo.y != c.caret.y)
@@ -130,6 +134,54 @@ TEST_F(TextBoxRepaintTest, AKeyRepaintsItsLineOrTheWholeText)
         Settle();
         EXPECT_TRUE(partial == Take()) << c.name << ": differs from a whole repaint in "
                                        << S(partial.Changed(Take()));
+    }
+}
+
+TEST_F(TextBoxRepaintTest, AKeyInTheFocusedViewDrawsItsLineAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    HWND view = m_view->GetSafeHwnd();
+    m_view->SetFocus();
+    ASSERT_EQ(view, ::GetFocus());
+    // The window's pixels without the caret (which blinks), and the caret's place.
+    auto shot = [&] {
+        ::HideCaret(view);
+        Shot s = Take();
+        ::ShowCaret(view);
+        return s;
+    };
+    auto caret = [&] {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        ::GetGUIThreadInfo(::GetCurrentThreadId(), &info);
+        EXPECT_EQ(view, info.hwndCaret);
+        return CRect(info.rcCaret);
+    };
+    for (const auto& c : kKeyCases) {
+        CTranspText* box = Add(kText, Style(12, c.alignment));
+        box->SetCaret(c.caret);
+        if (c.selectTo.x != c.caret.x || c.selectTo.y != c.caret.y)
+            box->SetSelection(c.caret, c.selectTo);
+        m_view->Invalidate(FALSE);
+        Settle();
+        const CRect caretBefore = caret();
+        const Shot before = shot();
+        box->OnChar(c.key, 1, c.virt ? 1 : 0);
+        if (c.area != WHOLE) {
+            // Drawn at once: nothing left to paint, and the caret already moved.
+            EXPECT_TRUE(Pending().IsRectEmpty()) << c.name << " " << S(Pending());
+            const Shot direct = shot();
+            EXPECT_FALSE(direct == before) << c.name << ": the key shows at once";
+        }
+        Settle();
+        const Shot partial = shot();
+        const CRect caretAfter = caret();
+        EXPECT_EQ(caretBefore.Size(), caretAfter.Size()) << c.name;
+        m_view->Invalidate(FALSE);
+        Settle();
+        const Shot whole = shot();
+        EXPECT_TRUE(partial == whole) << c.name << ": differs from a whole repaint in " << S(partial.Changed(whole));
+        EXPECT_EQ(caret(), caretAfter) << c.name << ": the caret stands where a whole repaint puts it";
     }
 }
 
