@@ -1,4 +1,5 @@
-// The view-handle table: the thirteen conversions overlay objects reach their view through.
+// The view-handle table: the thirteen conversions overlay objects reach their view through,
+// and beside it the one drawing request they may make of it.
 // An object keeps its view only as an untyped handle (a CWnd pointer); each function takes
 // that handle first and forwards to the view's member of the same meaning. A handle that is
 // not a page view leaves the argument unchanged (GetFontScaleFactor gives 0.0).
