@@ -1,12 +1,14 @@
-// JPEG decoder for 8-bit grey or YCbCr files with Huffman coding: baseline (one scan with all
-// components), decoded one row of blocks at a time straight into the target rows, and
-// progressive, whose scans are gathered as coefficients first and then put out the same way.
-// Arithmetic-coded, 12-bit, CMYK and multi-scan sequential files answer
-// LERR_FORMAT_NOT_SUPPORTED, and the caller passes them to the system codec.
+// JPEG decoder for 8-bit grey or YCbCr files: sequential files with Huffman coding whose one
+// scan holds every component are decoded one row of blocks at a time straight into the target
+// rows; the others (progressive, arithmetic-coded, or a scan per component) have their scans
+// gathered as coefficients first and then put out the same way. 12-bit, lossless and CMYK
+// files answer LERR_FORMAT_NOT_SUPPORTED, and the caller passes them to the system codec.
 #include "ImageIO.h"
+#include "JpegArithmeticDecoder.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace imaging {
 namespace {
@@ -194,13 +196,14 @@ void Idct(const float* in, uint8_t* out, int stride)
 struct Component {
     int id = 0, h = 1, v = 1, quant = 0, dc = 0, ac = 0;
     int previousDc = 0;
+    JpegArithmeticDecoder::DcState arithmeticDc;
     float dequant[64] = {};
     int blocksPerLine = 0;          // in the padded MCU width
     // Two rows of MCUs of samples (blocksPerLine * 8 wide, v * 8 high each): the one being
     // put out and the one after it, whose first line the smoothing of subsampled colour needs.
     std::vector<uint8_t> rows[2];
     std::vector<uint8_t> above;     // the last line of the row of MCUs before
-    std::vector<int16_t> coefs;     // progressive files: every block's coefficients, in natural order
+    std::vector<int16_t> coefs;     // files decoded scan by scan: every block's coefficients, in natural order
     int Stride() const { return blocksPerLine * 8; }
     const uint8_t* Line(int which, int line) const { return &rows[which][(size_t)line * Stride()]; }
 };
@@ -231,9 +234,11 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
     bool quantDefined[4] = {};
     Huffman dcTables[4], acTables[4];
     std::vector<Component> comps;
+    JpegArithmeticDecoder::Conditioning conditioning;
     int restartInterval = 0, adobeTransform = -1;
-    bool frame = false, progressive = false;
-    // The scan of a progressive file whose header was read last (indices into comps).
+    // `buffered`: the scans are gathered as coefficients before any row is put out.
+    bool frame = false, progressive = false, arithmetic = false, buffered = false;
+    // The scan whose header was read last (indices into comps).
     struct {
         int count = 0, index[4] = {}, ss = 0, se = 0, ah = 0, al = 0;
     } scan;
@@ -268,12 +273,32 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
             if (n < 2)
                 return LERR_FILE_CORRUPT;
             restartInterval = b[0] << 8 | b[1];
+        } else if (marker == 0xCC) {
+            for (size_t i = 0; i < n; i += 2) {
+                if (i + 2 > n)
+                    return LERR_FILE_CORRUPT;
+                int cls = b[i] >> 4, id = b[i] & 15, value = b[i + 1];
+                if (cls > 1 || id > 3)
+                    return LERR_FILE_CORRUPT;
+                if (cls == 0) {
+                    if ((value & 15) > (value >> 4))
+                        return LERR_FILE_CORRUPT;
+                    conditioning.dcLower[id] = (uint8_t)(value & 15);
+                    conditioning.dcUpper[id] = (uint8_t)(value >> 4);
+                } else {
+                    if (value < 1 || value > 63)
+                        return LERR_FILE_CORRUPT;
+                    conditioning.acSplit[id] = (uint8_t)value;
+                }
+            }
         } else if (marker == 0xEE && n >= 12 && memcmp(b, "Adobe", 5) == 0) {
             adobeTransform = b[11];
-        } else if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+        } else if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA) {
             if (frame)
                 return LERR_FILE_CORRUPT;
-            progressive = marker == 0xC2;
+            progressive = marker == 0xC2 || marker == 0xCA;
+            arithmetic = marker == 0xC9 || marker == 0xCA;
+            buffered = progressive || arithmetic;
             if (n < 6 || b[0] != 8)
                 return LERR_FORMAT_NOT_SUPPORTED;
             int count = b[5];
@@ -292,7 +317,7 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
             frame = true;
         } else if (marker >= 0xC2 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
             return LERR_FORMAT_NOT_SUPPORTED;
-        } else if (marker == 0xDA && progressive) {
+        } else if (marker == 0xDA) {
             if (!frame)
                 return LERR_FILE_CORRUPT;
             size_t count = n ? b[0] : 0;
@@ -308,32 +333,29 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
                 k->ac = tables & 15;
                 scan.index[c] = (int)(k - comps.begin());
             }
-            scan.ss = b[1 + count * 2];
-            scan.se = b[2 + count * 2];
-            scan.ah = b[3 + count * 2] >> 4;
-            scan.al = b[3 + count * 2] & 15;
-            if (scan.ss > scan.se || scan.se > 63 || (scan.ss == 0 && scan.se != 0) || (scan.ss > 0 && count != 1) ||
-                scan.ah > 13 || scan.al > 13)
-                return LERR_FILE_CORRUPT;
-            for (size_t c = 0; c < count; ++c) {
-                const Component& k = comps[(size_t)scan.index[c]];
-                if (scan.ss == 0 ? scan.ah == 0 && !dcTables[k.dc].defined : !acTables[k.ac].defined)
-                    return LERR_FILE_CORRUPT;
+            if (progressive) {
+                scan.ss = b[1 + count * 2];
+                scan.se = b[2 + count * 2];
+                scan.ah = b[3 + count * 2] >> 4;
+                scan.al = b[3 + count * 2] & 15;
+            } else {
+                // Sequential scans code whole blocks whatever the header says.
+                scan.ss = 0;
+                scan.se = 63;
+                scan.ah = scan.al = 0;
+                // A scan for each component (or some of them): gathered as in progressive files.
+                if (count != comps.size())
+                    buffered = true;
             }
-            return SUCCESS;
-        } else if (marker == 0xDA) {
-            if (!frame)
+            if (scan.ss > scan.se || scan.se > 63 || (progressive && scan.ss == 0 && scan.se != 0) ||
+                (scan.ss > 0 && count != 1) || scan.ah > 13 || scan.al > 13)
                 return LERR_FILE_CORRUPT;
-            if (n < 1 || b[0] != comps.size() || n < 1 + comps.size() * 2 + 3)
-                return LERR_FORMAT_NOT_SUPPORTED;
-            for (size_t c = 0; c < comps.size(); ++c) {
-                int id = b[1 + c * 2], tables = b[2 + c * 2];
-                auto k = std::find_if(comps.begin(), comps.end(), [id](const Component& x) { return x.id == id; });
-                if (k == comps.end() || (tables >> 4) > 3 || (tables & 15) > 3)
-                    return LERR_FILE_CORRUPT;
-                k->dc = tables >> 4;
-                k->ac = tables & 15;
-            }
+            if (buffered && !arithmetic)
+                for (size_t c = 0; c < count; ++c) {
+                    const Component& k = comps[(size_t)scan.index[c]];
+                    if ((scan.ss == 0 && scan.ah == 0 && !dcTables[k.dc].defined) || (scan.se > 0 && !acTables[k.ac].defined))
+                        return LERR_FILE_CORRUPT;
+                }
             return SUCCESS;
         }
         return kNextSegment;
@@ -346,7 +368,7 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
         return LERR_FORMAT_NOT_SUPPORTED;   // RGB samples without the usual transform
     int hmax = 1, vmax = 1;
     for (Component& c : comps) {
-        if (!progressive && (!quantDefined[c.quant] || !dcTables[c.dc].defined || !acTables[c.ac].defined))
+        if (!buffered && (!quantDefined[c.quant] || !dcTables[c.dc].defined || !acTables[c.ac].defined))
             return LERR_FILE_CORRUPT;
         hmax = std::max(hmax, c.h);
         vmax = std::max(vmax, c.v);
@@ -373,29 +395,37 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
     if (rc != SUCCESS)
         return rc;
 
-    if (progressive) {
+    if (buffered) {
         for (Component& c : comps)
             c.coefs.assign((size_t)c.blocksPerLine * (size_t)(mcusY * c.v) * 64, 0);
-        // One scan: the first bits or a refinement of the DC coefficients (of one or more
-        // components, interleaved as in a baseline scan) or of a band of AC coefficients of one
-        // component, whose blocks then follow one another over the component's own extent.
+        // One scan: whole blocks of one or more components (sequential files), or the first bits
+        // or a refinement of the DC coefficients (of one or more components, interleaved as in
+        // a baseline scan) or of a band of AC coefficients of one component. A scan of one
+        // component has its blocks follow one another over the component's own extent.
         auto decodeScan = [&](const uint8_t* begin, const uint8_t* end) -> int {
             Bits in(begin, end);
+            std::optional<JpegArithmeticDecoder> coder;
+            if (arithmetic)
+                coder.emplace(begin, end, conditioning);
             int eobRun = 0, left = restartInterval, next = 0;
             const int p1 = 1 << scan.al, m1 = -p1;
-            for (Component& c : comps)
+            for (Component& c : comps) {
                 c.previousDc = 0;
+                c.arithmeticDc = JpegArithmeticDecoder::DcState();
+            }
             auto restart = [&]() -> bool {
                 if (!restartInterval)
                     return true;
                 if (left == 0) {
-                    if (!in.Restart(next))
+                    if (arithmetic ? !coder->Restart(next) : !in.Restart(next))
                         return false;
                     next = (next + 1) & 7;
                     left = restartInterval;
                     eobRun = 0;
-                    for (Component& c : comps)
+                    for (Component& c : comps) {
                         c.previousDc = 0;
+                        c.arithmeticDc = JpegArithmeticDecoder::DcState();
+                    }
                 }
                 --left;
                 return true;
@@ -404,7 +434,24 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
                 if (in.Get(1) && (coef & p1) == 0)
                     coef = (int16_t)(coef + (coef >= 0 ? p1 : m1));
             };
+            // AC coefficients from `first` on (past the DC coefficient of a sequential scan).
+            const int first = std::max(scan.ss, 1);
+            auto decodeArithmetic = [&](Component& c, int16_t* coef) -> int {
+                bool valid = true;
+                if (scan.ss == 0) {
+                    if (scan.ah)
+                        coder->DecodeDcRefine(scan.al, coef);
+                    else
+                        valid = coder->DecodeDcFirst(c.dc, c.arithmeticDc, scan.al, coef);
+                }
+                if (valid && scan.se > 0)
+                    valid = scan.ah ? coder->DecodeAcRefine(c.ac, first, scan.se, scan.al, kZigzag, coef)
+                                    : coder->DecodeAcFirst(c.ac, first, scan.se, scan.al, kZigzag, coef);
+                return valid ? SUCCESS : LERR_FILE_CORRUPT;
+            };
             auto decodeBlock = [&](Component& c, int16_t* coef) -> int {
+                if (arithmetic)
+                    return decodeArithmetic(c, coef);
                 if (scan.ss == 0) {
                     if (scan.ah) {
                         if (in.Get(1))
@@ -416,7 +463,8 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
                         return LERR_FILE_CORRUPT;
                     c.previousDc += s ? Extend(in.Get(s), s) : 0;
                     coef[0] = (int16_t)(c.previousDc * p1);
-                    return SUCCESS;
+                    if (scan.se == 0)
+                        return SUCCESS;
                 }
                 const Huffman& table = acTables[c.ac];
                 if (scan.ah == 0) {
@@ -424,7 +472,7 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
                         --eobRun;
                         return SUCCESS;
                     }
-                    for (int k = scan.ss; k <= scan.se;) {
+                    for (int k = first; k <= scan.se;) {
                         int rs = in.Decode(table);
                         if (rs < 0)
                             return LERR_FILE_CORRUPT;
@@ -443,7 +491,7 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
                     }
                     return SUCCESS;
                 }
-                int k = scan.ss;
+                int k = first;
                 if (eobRun == 0) {
                     for (; k <= scan.se; ++k) {
                         int rs = in.Decode(table);
@@ -577,11 +625,11 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
 
     Bits bits(data + pos, data + size);
     float block[64];
-    int restartsLeft = restartInterval, nextRestart = 0, progressiveRow = 0;
+    int restartsLeft = restartInterval, nextRestart = 0, bufferedRow = 0;
     // Decodes the row of MCUs `my` into buffer `which` of every component.
     auto decodeRow = [&](int which) -> int {
-        if (progressive) {
-            const int my = progressiveRow++;
+        if (buffered) {
+            const int my = bufferedRow++;
             for (Component& c : comps)
                 for (int by = 0; by < c.v; ++by)
                     for (int bx = 0; bx < c.blocksPerLine; ++bx) {

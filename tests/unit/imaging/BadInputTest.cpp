@@ -74,6 +74,31 @@ TEST(BadInput, CorruptBytesNeverCrash)
     }
 }
 
+// Arithmetic-coded JPEG files of cjpeg with a restart marker after every MCU and after every
+// row: cut inside their entropy data, or with a restart marker out of sequence, they fail.
+TEST(BadInput, ArithmeticJpegCutShortOrOutOfSequenceFails)
+{
+    ScratchDir dir;
+    for (const char* name : {"fx_arith444.jpg", "fx_arith_prog420.jpg"}) {
+        std::string valid = ReadFile(std::string(IMAGING_TEST_DATA) + "/" + name);
+        size_t scan = valid.find("\xff\xda");
+        ASSERT_NE(std::string::npos, scan) << name;
+        for (size_t n : {scan + 20, (scan + valid.size()) / 2, valid.size() - 10, valid.size() - 2}) {
+            LBitmapBase b;
+            int rc = LoadBytes(dir, valid.substr(0, n), b);
+            EXPECT_EQ(LERR_FILE_CORRUPT, rc) << name << " cut to " << n << " bytes";
+            EXPECT_FALSE(b.IsAllocated()) << name << " " << n;
+        }
+        size_t restart = valid.find("\xff\xd0", scan);
+        ASSERT_NE(std::string::npos, restart) << name;
+        std::string swapped = valid;
+        swapped[restart + 1] = '\xd3';
+        LBitmapBase b;
+        EXPECT_EQ(LERR_FILE_CORRUPT, LoadBytes(dir, swapped, b)) << name << ": restart marker out of sequence";
+        EXPECT_FALSE(b.IsAllocated()) << name;
+    }
+}
+
 std::string Bmp(int32_t width, int32_t height, int bpp)
 {
     std::string s(54, '\0');

@@ -277,6 +277,18 @@ TEST(FileFormatForeign, JpegFilesDecodeAsLibjpegDoes)
         // cjpeg -progressive -sample 2x2 of colour bars that cross the 16-pixel blocks: the
         // blue and red differences are subsampled, scan by scan.
         {"fx_prog420.jpg", "fx_prog420.png", "progressive 4:2:0"},
+        // The same bars through cjpeg -arithmetic: sequential and progressive, subsampled and
+        // not, grey, restart markers after every MCU (-restart 1B) and every row (-restart 1).
+        {"fx_arith420.jpg", "fx_arith420.png", "arithmetic 4:2:0"},
+        {"fx_arith444.jpg", "fx_arith444.png", "arithmetic 4:4:4, restart after every MCU"},
+        {"fx_arith_prog420.jpg", "fx_arith_prog420.png", "arithmetic progressive 4:2:0, restart after every row"},
+        {"fx_arith_grey.jpg", "fx_arith_grey.png", "arithmetic progressive grey"},
+        // The progressive arithmetic file cut after its fourth scan (an end marker put back):
+        // the twin shows what those scans hold (jpegtran to a whole file, then djpeg, since
+        // djpeg smooths the blocks of a file whose scans are missing).
+        {"fx_arith_cut.jpg", "fx_arith_cut.png", "arithmetic progressive, cut after a scan"},
+        // cjpeg -scans: a sequential file with a scan for each component.
+        {"fx_scans420.jpg", "fx_scans420.png", "sequential 4:2:0, a scan per component"},
     };
     std::string dir = IMAGING_TEST_DATA;
     for (auto& c : cases) {

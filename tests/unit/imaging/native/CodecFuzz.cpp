@@ -1,7 +1,8 @@
 // Native build of the byte-level codecs under the address and undefined-behaviour
 // sanitizers (Wine reports neither): each reader gets valid files from our writers, then
 // thousands of deterministic mutations of them (flipped bytes, cut tails, stretched
-// lengths). Every decode must end with a result code and touch no memory it does not own.
+// lengths); so do the JPEG files named on the command line (kinds our writer does not make).
+// Every decode must end with a result code and touch no memory it does not own.
 #include "ImageIO.h"
 #include <cstdio>
 #include <cstring>
@@ -76,9 +77,45 @@ int Decode(int kind, const std::vector<uint8_t>& bytes)
     return FAILURE;
 }
 
+// Mutations of a valid file; counts the decoded and the refused ones.
+void Mutate(int kind, const std::vector<uint8_t>& valid, unsigned& seed, int& decoded, int& refused)
+{
+    auto next = [&seed]() { seed = seed * 1103515245u + 12345u; return seed >> 8; };
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<uint8_t> m = valid;
+        switch (i % 4) {
+        case 0:
+            for (int k = 0; k < 1 + (int)(next() % 4); ++k)
+                m[next() % m.size()] ^= (uint8_t)(1 + next() % 255);
+            break;
+        case 1:
+            m.resize(next() % m.size());
+            break;
+        case 2:   // bytes that look like large lengths and counts
+            for (int k = 0; k < 2; ++k) {
+                size_t at = next() % m.size();
+                m[at] = 0xFF;
+                if (at + 1 < m.size())
+                    m[at + 1] = (uint8_t)(next() % 2 ? 0x7F : 0xFF);
+            }
+            break;
+        default:
+            m[next() % std::min<size_t>(m.size(), 160)] = (uint8_t)next();
+        }
+        if (m.empty())
+            continue;
+        int r = Decode(kind, m);
+        (r == SUCCESS ? decoded : refused)++;
+        if (kind == 1 && m.size() > 14) {
+            std::vector<uint8_t> dib(m.begin() + 14, m.end());
+            Decode(2, dib);
+        }
+    }
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     struct Seed { int kind; int format; int bpp; };
     const Seed seeds[] = {{0, FILE_PCX, 24}, {0, FILE_PCX, 8}, {0, FILE_PCX, 4}, {0, FILE_PCX, 1}, {1, FILE_BMP, 24},
@@ -86,7 +123,6 @@ int main()
                           {4, FILE_TIF, 24}, {4, FILE_TIF, 8},  {4, FILE_TIF_LZW, 24}, {4, FILE_TIF_LZW, 8},
                           {5, FILE_JPEG, 24}, {5, FILE_JPEG, 8}};
     unsigned seed = 20240611u;
-    auto next = [&seed]() { seed = seed * 1103515245u + 12345u; return seed >> 8; };
     int decoded = 0, refused = 0;
     for (const Seed& s : seeds) {
         std::vector<uint8_t> store;
@@ -112,36 +148,20 @@ int main()
             if (Decode(2, dib) != SUCCESS)
                 return 1;
         }
-        for (int i = 0; i < 3000; ++i) {
-            std::vector<uint8_t> m = out.bytes;
-            switch (i % 4) {
-            case 0:
-                for (int k = 0; k < 1 + (int)(next() % 4); ++k)
-                    m[next() % m.size()] ^= (uint8_t)(1 + next() % 255);
-                break;
-            case 1:
-                m.resize(next() % m.size());
-                break;
-            case 2:   // bytes that look like large lengths and counts
-                for (int k = 0; k < 2; ++k) {
-                    size_t at = next() % m.size();
-                    m[at] = 0xFF;
-                    if (at + 1 < m.size())
-                        m[at + 1] = (uint8_t)(next() % 2 ? 0x7F : 0xFF);
-                }
-                break;
-            default:
-                m[next() % std::min<size_t>(m.size(), 160)] = (uint8_t)next();
-            }
-            if (m.empty())
-                continue;
-            int r = Decode(s.kind, m);
-            (r == SUCCESS ? decoded : refused)++;
-            if (s.kind == 1 && m.size() > 14) {
-                std::vector<uint8_t> dib(m.begin() + 14, m.end());
-                Decode(2, dib);
-            }
+        Mutate(s.kind, out.bytes, seed, decoded, refused);
+    }
+    for (int i = 1; i < argc; ++i) {
+        std::vector<uint8_t> bytes;
+        if (FILE* f = fopen(argv[i], "rb")) {
+            for (int c; (c = fgetc(f)) != EOF;)
+                bytes.push_back((uint8_t)c);
+            fclose(f);
         }
+        if (Decode(5, bytes) != SUCCESS) {
+            fprintf(stderr, "%s does not decode\n", argv[i]);
+            return 1;
+        }
+        Mutate(5, bytes, seed, decoded, refused);
     }
     printf("codec fuzz: %d mutated files decoded, %d refused, no fault\n", decoded, refused);
     return 0;
