@@ -135,7 +135,7 @@ int DecodePng(const uint8_t* data, size_t size, ImageTarget& target);
 // `fast`: the quickest deflate level, for images written to be read back soon (a larger file).
 int EncodePng(const ImageView& image, ByteSink& out, const std::function<int(int)>& progress, bool fast = false);
 
-// JPEG: our encoder and baseline decoder; ProbeJpeg checks the structure (markers, sides,
+// JPEG: our encoder and decoder; ProbeJpeg checks the structure (markers, sides,
 // an end marker) and reads the resolution before any decoder runs.
 int EncodeJpeg(const ImageView& image, int qualityFactor, ByteSink& out, const std::function<int(int)>& progress);
 int ProbeJpeg(const uint8_t* data, size_t size, ImageHeader& header);
@@ -146,7 +146,8 @@ int ProbeJpeg(const uint8_t* data, size_t size, ImageHeader& header);
 constexpr int kNextSegment = 2;
 int WalkJpegSegments(const uint8_t* data, size_t size, size_t& end,
                      const std::function<int(uint8_t marker, const uint8_t* body, size_t length)>& visit);
-// Baseline files; LERR_FORMAT_NOT_SUPPORTED for the kinds left to the system codec.
+// 8-bit grey and YCbCr files, sequential or progressive, Huffman- or arithmetic-coded;
+// LERR_FORMAT_NOT_SUPPORTED for the kinds left to the system codec.
 int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target);
 
 // TIFF: our writer (one page per call; pages chain through the sink); decoding is left

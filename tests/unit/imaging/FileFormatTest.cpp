@@ -295,6 +295,11 @@ TEST(FileFormatForeign, JpegFilesDecodeAsLibjpegDoes)
         LBitmapBase file, twin;
         ASSERT_EQ(SUCCESS, twin.Load((dir + "/" + c.twin).c_str(), 24)) << c.what;
         ASSERT_EQ(SUCCESS, file.Load((dir + "/" + c.file).c_str(), 24)) << c.what;
+        // Decoded by our reader, not left to the system codec.
+        imaging::MappedFile mapped;
+        ASSERT_EQ(SUCCESS, mapped.Open((dir + "/" + c.file).c_str())) << c.what;
+        imaging::PixelTarget target(nullptr);
+        EXPECT_EQ(SUCCESS, imaging::DecodeJpeg(mapped.Data(), mapped.Size(), target)) << c.what;
         int worst = MaxDifference(file, twin);
         EXPECT_GE(worst, 0) << c.what << ": sizes differ";
         EXPECT_LE(worst, 3) << c.what;
