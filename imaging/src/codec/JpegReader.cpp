@@ -702,26 +702,34 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
         // is the encoder's guess, not picture.
         const int n = (int)(((int64_t)header.width * c.h + hmax - 1) / hmax);
         const int realLines = (int)(((int64_t)header.height * c.v + vmax - 1) / vmax);
-        if (c.h * 2 == hmax && (c.v == vmax || c.v * 2 == vmax)) {
-            if (c.v == vmax) {
+        const bool wide = c.h * 2 == hmax, tall = c.v * 2 == vmax;
+        if ((wide || c.h == hmax) && (tall || c.v == vmax) && (wide || tall)) {
+            if (!tall) {
                 const uint8_t* line = c.Line(cur, r);
                 for (int i = 0; i < n; ++i)
                     sums[i] = line[i];
                 Widen(sums.data(), n, 4, header.width, out);
-            } else {
-                int sr = r / 2, lines = c.v * 8;
-                const uint8_t* line = c.Line(cur, sr);
-                const uint8_t* near;
-                if (r % 2 == 0)
-                    near = sr > 0 ? c.Line(cur, sr - 1) : c.above.data();
-                else if (my * lines + sr + 1 >= realLines)
-                    near = line;
-                else
-                    near = sr + 1 < lines ? c.Line(cur, sr + 1) : c.Line(1 - cur, 0);
-                for (int i = 0; i < n; ++i)
-                    sums[i] = line[i] * 3 + near[i];
-                Widen(sums.data(), n, 16, header.width, out);
+                return;
             }
+            int sr = r / 2, lines = c.v * 8;
+            const uint8_t* line = c.Line(cur, sr);
+            const uint8_t* near;
+            if (r % 2 == 0)
+                near = sr > 0 ? c.Line(cur, sr - 1) : c.above.data();
+            else if (my * lines + sr + 1 >= realLines)
+                near = line;
+            else
+                near = sr + 1 < lines ? c.Line(cur, sr + 1) : c.Line(1 - cur, 0);
+            if (!wide) {
+                // Halved vertically only: the same filter between lines.
+                const int round = r % 2 == 0 ? 1 : 2;
+                for (int32_t x = 0; x < header.width; ++x)
+                    out[x] = (uint8_t)((line[x] * 3 + near[x] + round) >> 2);
+                return;
+            }
+            for (int i = 0; i < n; ++i)
+                sums[i] = line[i] * 3 + near[i];
+            Widen(sums.data(), n, 16, header.width, out);
             return;
         }
         const uint8_t* line = c.Line(cur, r * c.v / vmax);

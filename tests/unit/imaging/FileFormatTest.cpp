@@ -283,6 +283,8 @@ TEST(FileFormatForeign, JpegFilesDecodeAsLibjpegDoes)
         {"fx_arith444.jpg", "fx_arith444.png", "arithmetic 4:4:4, restart after every MCU"},
         {"fx_arith_prog420.jpg", "fx_arith_prog420.png", "arithmetic progressive 4:2:0, restart after every row"},
         {"fx_arith_grey.jpg", "fx_arith_grey.png", "arithmetic progressive grey"},
+        // -sample 1x2: the colour differences halved vertically only, smoothed between lines.
+        {"fx_arith440.jpg", "fx_arith440.png", "arithmetic 4:4:0"},
         // The progressive arithmetic file cut after its fourth scan (an end marker put back):
         // the twin shows what those scans hold (jpegtran to a whole file, then djpeg, since
         // djpeg smooths the blocks of a file whose scans are missing).
