@@ -2,16 +2,22 @@
 // printed text (black strokes on white), saved once so that every page's PNG form exists; then,
 // best of the runs: the save of the unchanged document against CopyFile of the file it wrote,
 // and the reopening of that file against reading its bytes. Prints the times, the ratios and
-// the peak memory the save took above the document's own, against one page image.
+// the peak memory the save took above the document's own, against one page image. With
+// BENCH_STAGES set, the steps of a save and an open are then timed one by one.
 #include <windows.h>
 #include <psapi.h>
 #include <algorithm>
 #include <atomic>
 #include <thread>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 #include "ViewBench.h"
+#include "NativeDocFile.h"
+#include "PageInfo.h"
+#include "lmemfile.h"
 
 namespace {
 
@@ -100,6 +106,95 @@ CLeafmarkDoc* NewDoc()
     return doc;
 }
 
+
+// Where the time of a save and an open goes: the steps each one takes, timed one by one over
+// the same document and file (best of the runs).
+void PrintStages(CLeafmarkDoc* doc, const std::string& saved, const std::string& folder, int runs)
+{
+    printf("stages (best of %d, ms):\n", runs);
+    // Save: the temporary file made beside the target and renamed over a copy of it.
+    const std::string target = folder + "bench_docfile_stage.pdt";
+    ::CopyFileA(saved.c_str(), target.c_str(), FALSE);
+    printf("  %-34s %8.1f\n", "save: temporary file and rename", Best(runs, [&] {
+        char temp[MAX_PATH];
+        ::GetTempFileNameA(folder.c_str(), "fw", 0, temp);
+        CFile file(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+        file.Close();
+        ::MoveFileExA(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }));
+    std::vector<PAGEINFO*> pages;
+    for (int i = 0; i < doc->GetPageCount(); ++i)
+        pages.push_back(doc->GetPageInfo(i));
+    printf("  %-34s %8.1f\n", "save: page images' PNG forms read", Best(runs, [&] {
+        for (PAGEINFO* page : pages) {
+            CFile cache;
+            page->CreateCacheFile(cache, CFile::modeRead | CFile::shareDenyWrite);
+            std::vector<BYTE> step(256 * 1024);
+            while (cache.Read(step.data(), (UINT)step.size()) == step.size()) {
+            }
+        }
+    }));
+    const std::vector<BYTE> bytes = ReadBytes(saved.c_str());
+    printf("  %-34s %8.1f\n", "save: its bytes written to a file", Best(runs, [&] {
+        CFile file(target.c_str(), CFile::modeCreate | CFile::modeWrite);
+        file.Write(bytes.data(), (UINT)bytes.size());
+        file.Close();
+    }));
+    // Open: the file read into memory as the reader takes it, checked, and each page image
+    // looked at and kept as its page's PNG form.
+    printf("  %-34s %8.1f\n", "open: file read through the archive", Best(runs, [&] {
+        CFile file(saved.c_str(), CFile::modeRead | CFile::shareDenyWrite);
+        CArchive ar(&file, CArchive::load);
+        CMemFile memory;
+        std::vector<BYTE> chunk(1 << 20);
+        for (ULONGLONG left = ar.Remaining(); left > 0;) {
+            const UINT part = (UINT)std::min<ULONGLONG>(left, chunk.size());
+            ar.ReadExact(chunk.data(), part);
+            memory.Write(chunk.data(), part);
+            left -= part;
+        }
+    }));
+    NATIVEFILE file;
+    printf("  %-34s %8.1f\n", "open: file checked", Best(runs, [&] {
+        CheckNativeDocFile(bytes.data(), bytes.size(), file);
+    }));
+    std::vector<std::pair<const BYTE*, size_t>> images;
+    for (const NATIVERECORD& record : file.records) {
+        if (record.tag != NTAG_IMAGES)
+            continue;
+        size_t at = record.offset + 4 + NATIVE_IMAGE_HEAD_SIZE;
+        for (int i = 0; i < doc->GetPageCount(); ++i) {
+            int32_t n = 0;
+            std::memcpy(&n, bytes.data() + at + 8, 4);
+            images.emplace_back(bytes.data() + at + 12, (size_t)n);
+            at += 12 + (size_t)n;
+        }
+    }
+    printf("  %-34s %8.1f\n", "open: images copied out", Best(runs, [&] {
+        for (auto& image : images)
+            LBuffer buffer(image.first, image.second);
+    }));
+    printf("  %-34s %8.1f\n", "open: images' info", Best(runs, [&] {
+        for (auto& image : images) {
+            LBuffer buffer(image.first, image.second);
+            LFILEINFO info;
+            LMemoryFile().GetInfo(buffer, &info);
+        }
+    }));
+    printf("  %-34s %8.1f\n", "open: images' chunks checked", Best(runs, [&] {
+        for (auto& image : images)
+            CheckPngChunks(image.first, image.second);
+    }));
+    printf("  %-34s %8.1f\n", "open: images kept as PNG forms", Best(runs, [&] {
+        std::vector<std::unique_ptr<PAGEINFO>> made;
+        for (auto& image : images) {
+            made.emplace_back(new PAGEINFO(doc));
+            made.back()->CacheImage(image.first, (int32_t)image.second);
+        }
+    }));
+    ::DeleteFileA(target.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -152,6 +247,8 @@ int main(int argc, char** argv)
     printf("%-22s %10.1f %10.1f %8.2f\n", "open vs read", open, readBytes, open / readBytes);
     printf("save's peak above the document: %.1f MB (one page image: %.1f MB)\n",
            (after > before ? after - before : 0) / 1048576.0, pageImage);
+    if (::GetEnvironmentVariableA("BENCH_STAGES", nullptr, 0))
+        PrintStages(doc, saved, temp, runs);
     doc->DeleteAllObjectsAndPages();
     delete doc;
     ::DeleteFileA(saved.c_str());
