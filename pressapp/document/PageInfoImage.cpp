@@ -1,5 +1,6 @@
 #include "PageInfo.h"
 #include "NativeDocFile.h"
+#include <algorithm>
 #include <new>
 #include <vector>
 #include "lmemfile.h"
@@ -12,6 +13,8 @@ namespace {
 // Page-image caching: bit value 2 rewrites the cache file after every change of the image.
 constexpr int kCachingSetting = 3;
 constexpr int kCacheAfterChange = 2;
+// The step of passing a cache file through to a save.
+constexpr size_t kPassThroughStep = 256 * 1024;
 
 }  // namespace
 
@@ -121,13 +124,26 @@ void PAGEINFO::SerializeBitmapPNG(CArchive& ar, BOOL bCaching, BOOL bDecodeNow)
                     m_nCacheSize = 0;
                     m_strCacheFile.Empty();
                 } else if (cache.GetLength() == (ULONGLONG)m_nCacheSize) {
-                    std::vector<BYTE> bytes((size_t)m_nCacheSize);
-                    UINT read = cache.Read(bytes.data(), (UINT)bytes.size());
-                    cache.Close();
-                    if (read == bytes.size()) {
-                        ar.Write(bytes.data(), read);
-                        return;
+                    // Copied in steps through one buffer small enough for the heap to hand back
+                    // the same memory every time: a buffer of the whole image would be fresh
+                    // memory for every page, and that costs more than the copy.
+                    std::vector<BYTE> step(std::min<size_t>((size_t)m_nCacheSize, kPassThroughStep));
+                    size_t left = (size_t)m_nCacheSize;
+                    UINT read = cache.Read(step.data(), (UINT)step.size());
+                    // Nothing is written yet: a cache that cannot be read is encoded anew below.
+                    if (read == step.size()) {
+                        for (;;) {
+                            ar.Write(step.data(), read);
+                            left -= read;
+                            if (left == 0)
+                                return;
+                            read = cache.Read(step.data(), (UINT)std::min(left, step.size()));
+                            // Part of the record is in the file already: the save fails whole.
+                            if (read != std::min(left, step.size()))
+                                AfxThrowArchiveException(CArchiveException::genericException);
+                        }
                     }
+                    cache.Close();
                 }
             }
 
