@@ -142,17 +142,12 @@ void PrintStages(CLeafmarkDoc* doc, const std::string& saved, const std::string&
     }));
     // Open: the file read into memory as the reader takes it, checked, and each page image
     // looked at and kept as its page's PNG form.
-    printf("  %-34s %8.1f\n", "open: file read through the archive", Best(runs, [&] {
+    printf("  %-34s %8.1f\n", "open: file read into memory", Best(runs, [&] {
         CFile file(saved.c_str(), CFile::modeRead | CFile::shareDenyWrite);
         CArchive ar(&file, CArchive::load);
-        CMemFile memory;
-        std::vector<BYTE> chunk(1 << 20);
-        for (ULONGLONG left = ar.Remaining(); left > 0;) {
-            const UINT part = (UINT)std::min<ULONGLONG>(left, chunk.size());
-            ar.ReadExact(chunk.data(), part);
-            memory.Write(chunk.data(), part);
-            left -= part;
-        }
+        std::vector<BYTE> whole((size_t)ar.Remaining());
+        ar.ReadExact(whole.data(), (UINT)whole.size());
+        CMemFile memory(std::move(whole));
     }));
     NATIVEFILE file;
     printf("  %-34s %8.1f\n", "open: file checked", Best(runs, [&] {
@@ -170,13 +165,10 @@ void PrintStages(CLeafmarkDoc* doc, const std::string& saved, const std::string&
             at += 12 + (size_t)n;
         }
     }
-    printf("  %-34s %8.1f\n", "open: images copied out", Best(runs, [&] {
-        for (auto& image : images)
-            LBuffer buffer(image.first, image.second);
-    }));
-    printf("  %-34s %8.1f\n", "open: images' info", Best(runs, [&] {
+    printf("  %-34s %8.1f\n", "open: images copied out, info", Best(runs, [&] {
+        LBuffer buffer;
         for (auto& image : images) {
-            LBuffer buffer(image.first, image.second);
+            buffer.Bytes().assign(image.first, image.first + image.second);
             LFILEINFO info;
             LMemoryFile().GetInfo(buffer, &info);
         }

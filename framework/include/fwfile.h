@@ -1,6 +1,7 @@
 // CFile over a Win32 file handle, and CMemFile over a growable memory block.
 #pragma once
 #include "fwexcept.h"
+#include <utility>
 #include <vector>
 
 class CFile {
@@ -50,6 +51,8 @@ class CMemFile : public CFile {
 public:
     CMemFile() = default;
     CMemFile(const void* data, UINT size) : m_data((const BYTE*)data, (const BYTE*)data + size) {}
+    // Takes `data` over as its contents, without a copy.
+    explicit CMemFile(std::vector<BYTE>&& data) : m_data(std::move(data)) {}
     BOOL Open(const char*, UINT, CFileException* = nullptr) override { return FALSE; }
     UINT Read(void* buf, UINT count) override;
     void Write(const void* buf, UINT count) override;

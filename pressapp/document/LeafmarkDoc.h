@@ -528,8 +528,11 @@ protected:
     void WriteSettingsFolder(const char* lpszEntry, const CString& path);
     void FirstViewSetTranspView();
     // Reads the image block into `pages` (one per page of the document); the path of a
-    // version-1 block goes to `pImagePath` when given. The number of pages the block held.
-    int ReadImageBlock(CArchive& ar, const std::vector<PAGEINFO*>& pages, CString* pImagePath);
+    // version-1 block goes to `pImagePath` when given. `bChunksChecked`: the bytes are a file's
+    // that CheckNativeDocFile accepted, whose PNG chunks need no second check. The number of
+    // pages the block held.
+    int ReadImageBlock(CArchive& ar, const std::vector<PAGEINFO*>& pages, CString* pImagePath,
+                       BOOL bChunksChecked);
 
     // A new page of this document, image position (0, 0), records as InitPageDBTable gives.
     PAGEINFO* NewPreparedPage();

@@ -22,6 +22,7 @@
 #include "TranspText.h"
 #include "TranspTextField.h"
 #include "TransparentEdit.h"
+#include "lmemfile.h"
 #include "UtilFn.h"
 #include "resource.h"
 
@@ -267,11 +268,12 @@ void CLeafmarkDoc::SerializeImage(CArchive& ar)
         std::vector<PAGEINFO*> pages;
         for (POSITION pos = m_PagesList.GetHeadPosition(); pos;)
             pages.push_back(m_PagesList.GetNext(pos));
-        ReadImageBlock(ar, pages, m_bMerge ? nullptr : &m_strImagePath);
+        ReadImageBlock(ar, pages, m_bMerge ? nullptr : &m_strImagePath, FALSE);
     DEF_CATCH_RETHROW
 }
 
-int CLeafmarkDoc::ReadImageBlock(CArchive& ar, const std::vector<PAGEINFO*>& pages, CString* pImagePath)
+int CLeafmarkDoc::ReadImageBlock(CArchive& ar, const std::vector<PAGEINFO*>& pages, CString* pImagePath,
+                                 BOOL bChunksChecked)
 {
     int32_t h = 0;
     ar >> h;
@@ -284,12 +286,13 @@ int CLeafmarkDoc::ReadImageBlock(CArchive& ar, const std::vector<PAGEINFO*>& pag
     std::memcpy(&count, head + 16, 4);
     if (count < 0 || (size_t)count > pages.size())
         ThrowBadArchiveData(ar);
+    LBuffer buffer;   // one for every page's image record
     for (int32_t i = 0; i < count; ++i) {
         int32_t x = 0, y = 0;
         ar >> x >> y;
         pages[(size_t)i]->m_ImagePos.SetPoint(x, y);
         if (version > 1)
-            pages[(size_t)i]->SerializeBitmapPNG(ar, FALSE, FALSE);
+            pages[(size_t)i]->ReadImageRecord(ar, buffer, FALSE, bChunksChecked);
     }
     if (version == 1) {
         CString stored;
@@ -319,16 +322,12 @@ void CLeafmarkDoc::LoadingSerialize(CArchive& ar)
     const ULONGLONG remaining = ar.Remaining();
     if (remaining > 0x7FFFFFFF)
         AfxThrowArchiveException(CArchiveException::badIndex, path);
-    CMemFile memory;
-    {
-        std::vector<BYTE> chunk(1 << 20);
-        for (ULONGLONG left = remaining; left > 0;) {
-            const UINT part = (UINT)std::min<ULONGLONG>(left, chunk.size());
-            ar.ReadExact(chunk.data(), part);
-            memory.Write(chunk.data(), part);
-            left -= part;
-        }
-    }
+    // Read straight into one block of the file's size: memory that grows as it is filled is
+    // fresh memory, and copied, at every step.
+    std::vector<BYTE> whole((size_t)remaining);
+    if (remaining)
+        ar.ReadExact(whole.data(), (UINT)remaining);
+    CMemFile memory(std::move(whole));
     NATIVEFILE file;
     switch (CheckNativeDocFile(memory.Data().data(), memory.Data().size(), file)) {
     case NATIVE_OK:
@@ -403,7 +402,8 @@ void CLeafmarkDoc::LoadingSerialize(CArchive& ar)
                     page.images.reset(new PAGEINFO(this));
                     pages.push_back(page.images.get());
                 }
-                const int count = ReadImageBlock(in, pages, m_bMerge ? nullptr : &imagePath);
+                // The file check has gone over every PNG's chunks and CRCs.
+                const int count = ReadImageBlock(in, pages, m_bMerge ? nullptr : &imagePath, TRUE);
                 for (int i = 0; i < count; ++i) {
                     StagedPage& page = staged[(size_t)target(i)];
                     page.hasPosition = TRUE;

@@ -24,6 +24,7 @@
 #include "PageImageStore.h"
 
 class CLeafmarkDoc;
+class LBuffer;
 
 // The program's temporary folder with its trailing backslash (the main frame's, else formed
 // the same way: the user's temporary folder plus "QPT_Temp\"), made when missing; empty
@@ -129,6 +130,11 @@ public:
     // is used, which is how a document of many pages opens. Failures are thrown as archive
     // exceptions.
     void SerializeBitmapPNG(CArchive& ar, BOOL bCaching, BOOL bDecodeNow = TRUE);
+    // Loading half of SerializeBitmapPNG, reading the record into `buffer`: the pages of one
+    // file share one buffer, so that each page does not take fresh memory for its image. With
+    // `bChunksChecked` the caller has checked the PNG's chunks and CRCs already (the native
+    // file's check goes over every page image), and they are not checked a second time.
+    void ReadImageRecord(CArchive& ar, LBuffer& buffer, BOOL bDecodeNow, BOOL bChunksChecked);
     void SerializeBitmap(CArchive& ar) { SerializeBitmapPNG(ar, TRUE); }
 
     // Deletes every object of the page and empties both object lists.

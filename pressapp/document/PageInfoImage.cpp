@@ -175,42 +175,56 @@ void PAGEINFO::SerializeBitmapPNG(CArchive& ar, BOOL bCaching, BOOL bDecodeNow)
             if (bCaching)
                 CacheImage(buffer.Lock(), size);
         } else {
-            int n = 0;
-            ar >> n;
-            if (n < 0 || (ULONGLONG)n > ar.Remaining())
-                AfxThrowArchiveException(CArchiveException::endOfFile);
-            if (n == 0)
-                return;
-            LBuffer buffer((size_t)n);
-            ar.ReadExact(buffer.Lock(), (UINT)n);
-            // Whatever was cached belonged to the image being replaced.
-            m_nCacheSize = 0;
-            CPageImageStore::Instance().Forget(this, kImageSlot);
-            m_Image.Free();
-            LMemoryFile memory(&m_Image);
-            LFILEINFO info;
-            if (memory.GetInfo(buffer, &info) == SUCCESS && info.Format == FILE_PNG &&
-                CacheImage(buffer.Lock(), n)) {
-                // Whole PNG (its chunks and their CRCs checked) is kept as it is and decoded
-                // only when the page is used: opening a document of many pages decodes none.
-                if (!bDecodeNow && info.Width > 0 && info.Height > 0 && CheckPngChunks(static_cast<const uint8_t*>(buffer.Lock()), (size_t)n)) {
-                    m_ImageSize = CPoint(info.Width, info.Height);
-                    m_ImageResolution = CPoint(info.XResolution, info.YResolution);
-                    m_nImageBitsPerPixel = info.BitsPerPixel;
-                    return;
-                }
-            }
-            int result;
-            {
-                ImagingProgressScope progress;
-                result = memory.LoadBitmap(buffer);
-            }
-            if (result != SUCCESS) {
-                DeleteCacheFile();
-                AfxThrowArchiveException(CArchiveException::badSchema);
-            }
-            CPageImageStore::Instance().Use(this, kImageSlot);
+            LBuffer buffer;
+            ReadImageRecord(ar, buffer, bDecodeNow, FALSE);
         }
+    DEF_CATCH_RETHROW
+}
+
+void PAGEINFO::ReadImageRecord(CArchive& ar, LBuffer& buffer, BOOL bDecodeNow, BOOL bChunksChecked)
+{
+    DEF_TRY("PAGEINFO::ReadImageRecord")
+        FinishEncoding();
+        int n = 0;
+        ar >> n;
+        if (n < 0 || (ULONGLONG)n > ar.Remaining())
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        if (n == 0)
+            return;
+        // A buffer that has to grow takes some room to spare, so that the pages after this one
+        // fit in it too.
+        std::vector<unsigned char>& bytes = buffer.Bytes();
+        if (bytes.capacity() < (size_t)n)
+            bytes.reserve((size_t)n + (size_t)n / 4);
+        bytes.resize((size_t)n);
+        ar.ReadExact(buffer.Lock(), (UINT)n);
+        // Whatever was cached belonged to the image being replaced.
+        m_nCacheSize = 0;
+        CPageImageStore::Instance().Forget(this, kImageSlot);
+        m_Image.Free();
+        LMemoryFile memory(&m_Image);
+        LFILEINFO info;
+        if (memory.GetInfo(buffer, &info) == SUCCESS && info.Format == FILE_PNG && CacheImage(buffer.Lock(), n)) {
+            // Whole PNG (its chunks and their CRCs checked) is kept as it is and decoded only
+            // when the page is used: opening a document of many pages decodes none.
+            if (!bDecodeNow && info.Width > 0 && info.Height > 0 &&
+                (bChunksChecked || CheckPngChunks(static_cast<const uint8_t*>(buffer.Lock()), (size_t)n))) {
+                m_ImageSize = CPoint(info.Width, info.Height);
+                m_ImageResolution = CPoint(info.XResolution, info.YResolution);
+                m_nImageBitsPerPixel = info.BitsPerPixel;
+                return;
+            }
+        }
+        int result;
+        {
+            ImagingProgressScope progress;
+            result = memory.LoadBitmap(buffer);
+        }
+        if (result != SUCCESS) {
+            DeleteCacheFile();
+            AfxThrowArchiveException(CArchiveException::badSchema);
+        }
+        CPageImageStore::Instance().Use(this, kImageSlot);
     DEF_CATCH_RETHROW
 }
 
