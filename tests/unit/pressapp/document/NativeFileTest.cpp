@@ -2,6 +2,7 @@
 // hand from the record layouts; write, read and write again; damaged files refused whole; a
 // merge; a failed save that leaves the old file.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -261,6 +262,42 @@ TEST_F(NativeFile, DamagedFilesAreRefusedWholeWithAMessage)
         EXPECT_EQ(1, doc->GetPageInfo(0)->m_DBTable.GetRecordsCount()) << c.what;
         EXPECT_FALSE(doc->IsModified()) << c.what;
     }
+}
+
+// A page image whose PNG no longer matches its chunk's CRC: the file is refused whole when it
+// opens, not when the page is first shown.
+TEST_F(NativeFile, PageImageWithABrokenChunkIsRefused)
+{
+    auto source = HelloDocument();
+    LBitmapBase bitmap;
+    MakeImage(bitmap, 40, 30, 300, RGB(200, 100, 50));
+    source->GetPageInfo(1)->TakeImage(bitmap, CPoint(0, 0), TRUE);
+    const std::vector<BYTE> good = ReadAll(Save(*source, "good.pdt"));
+    const BYTE idat[] = {'I', 'D', 'A', 'T'};
+    const size_t at = (size_t)(std::search(good.begin(), good.end(), idat, idat + 4) - good.begin());
+    ASSERT_LT(at + 8, good.size());
+    const struct {
+        const char* what;
+        size_t offset;   // of the byte changed
+    } cases[] = {
+        {"a byte of the image data", at + 5},
+        {"a byte of the chunk's type", at + 1},
+    };
+    const std::string path = m_folder.Path("bad.pdt");
+    for (const auto& c : cases) {
+        std::vector<BYTE> bytes = good;
+        bytes[c.offset] ^= 0x01;
+        WriteAll(path, bytes);
+        auto doc = NewDocument();
+        BoxWatcher box;
+        EXPECT_FALSE(doc->OnOpenDocument(path.c_str())) << c.what;
+        EXPECT_NE(std::string::npos, box.Stop().find("bad.pdt")) << c.what;
+    }
+    // The unchanged file opens, its page image undecoded until used.
+    auto doc = NewDocument();
+    ASSERT_TRUE(doc->OnOpenDocument(m_folder.Path("good.pdt").c_str()));
+    EXPECT_FALSE(doc->GetPageInfo(1)->IsImageDecoded());
+    EXPECT_EQ(CPoint(40, 30), doc->GetPageSize(1));
 }
 
 TEST_F(NativeFile, ReaderEdgeCasesOfTheLayout)
