@@ -17,6 +17,9 @@ Bytes Inflate(const uint8_t* data, size_t size, size_t maxOutput);
 // differences (the heuristic PNG encoders use), as /Predictor 15 expects.
 // bytesPerPixel is at least 1; rows are rowBytes long.
 Bytes PngPredict(const uint8_t* rows, size_t rowBytes, size_t rowCount, int bytesPerPixel);
+// One row of PngPredict: `up` is the row above (zeros for the first), `out` gets the filter type
+// byte and rowBytes filtered bytes.
+void PngPredictRow(const uint8_t* cur, const uint8_t* up, size_t rowBytes, int bytesPerPixel, uint8_t* out);
 
 // Undoes PNG filtering in place over rows prefixed by their filter byte; returns the unfiltered rows
 // without the filter bytes. Throws PdfError on an unknown filter type or short data.
