@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "Deflate.h"
+#include "Deflater.h"
 #include "PdfFormat.h"
 
 namespace ikpdf {
@@ -36,18 +38,64 @@ uint8_t Scale(uint32_t value, uint32_t mask) {
   return static_cast<uint8_t>(m ? (value * 255 + m / 2) / m : 0);
 }
 
-// Converts an RGB image whose pixels are all grey into a grey image: a third of the data, same pixels.
-void ReduceGray(RasterImage& img) {
-  if (img.space != RasterImage::Space::Rgb || img.bitsPerComponent != 8 || img.encoding != RasterImage::Encoding::Raw)
-    return;
-  const uint8_t* p = img.pixels.data();
-  size_t n = static_cast<size_t>(img.width) * img.height;
-  for (size_t i = 0; i < n; ++i, p += 3)
-    if (p[0] != p[1] || p[1] != p[2]) return;
-  Bytes gray(n);
-  for (size_t i = 0; i < n; ++i) gray[i] = img.pixels[i * 3];
-  img.pixels.swap(gray);
-  img.space = RasterImage::Space::Gray;
+// True when every pixel of the 8-bit BGR or RGB rows (pixelBytes apart) has three equal components:
+// such an image is written as grey, a third of the data with the same pixels.
+bool AllGray(const uint8_t* rows, size_t stride, int width, int height, size_t pixelBytes) {
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* p = rows + stride * y;
+    for (int x = 0; x < width; ++x, p += pixelBytes)
+      if (p[0] != p[1] || p[1] != p[2]) return false;
+  }
+  return true;
+}
+
+// Gives row y of an image with 8-bit components, either in place or filled into `scratch`.
+using RowReader = std::function<const uint8_t*(int y, uint8_t* scratch)>;
+
+// The stream data of rows of `components` 8-bit samples: raw, or filtered by the PNG predictors
+// and compressed a row at a time (no copy of the image is made). Adds the filter to `dict`.
+Bytes EncodeRows(int width, int height, int components, const RowReader& row, const ImageEncodeOptions& options,
+                 std::string& dict) {
+  const size_t rowBytes = static_cast<size_t>(width) * components;
+  Bytes scratch[2] = {Bytes(rowBytes), Bytes(rowBytes)};
+  if (!options.compress) {
+    Bytes data(rowBytes * height);
+    for (int y = 0; y < height; ++y) std::memcpy(&data[rowBytes * y], row(y, scratch[0].data()), rowBytes);
+    return data;
+  }
+  const Bytes zero(rowBytes, 0);
+  Bytes filtered(rowBytes + 1);
+  // Page images compress to about a tenth; the buffer grows when that was wrong.
+  Deflater z(options.level, true, rowBytes * height / 8);
+  const uint8_t* above = zero.data();
+  for (int y = 0; y < height; ++y) {
+    // Two scratch rows: the row above stays valid while the next one is read.
+    const uint8_t* cur = row(y, scratch[y & 1].data());
+    PngPredictRow(cur, above, rowBytes, components, filtered.data());
+    z.Put(filtered.data(), filtered.size());
+    above = cur;
+  }
+  dict += " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " + std::to_string(components) +
+          " /BitsPerComponent 8 /Columns " + std::to_string(width) + " >>";
+  return z.Finish();
+}
+
+std::string ImageDict(int width, int height, RasterImage::Space space, const Bytes& palette, int bitsPerComponent,
+                      bool interpolate) {
+  std::string cs;
+  switch (space) {
+    case RasterImage::Space::Gray: cs = "/DeviceGray"; break;
+    case RasterImage::Space::Rgb: cs = "/DeviceRGB"; break;
+    case RasterImage::Space::Cmyk: cs = "/DeviceCMYK"; break;
+    case RasterImage::Space::Indexed:
+      cs = "[/Indexed /DeviceRGB " + std::to_string(palette.size() / 3 - 1) + " " + HexString(palette) + "]";
+      break;
+  }
+  std::string dict = "/Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+                     std::to_string(height) + " /ColorSpace " + cs + " /BitsPerComponent " +
+                     std::to_string(bitsPerComponent);
+  if (interpolate) dict += " /Interpolate true";
+  return dict;
 }
 
 void DecodeRle(const uint8_t* src, size_t size, int bpp, int width, int height, Bytes& indices) {
@@ -422,30 +470,16 @@ RasterImage DecodePng(const Bytes& f) {
 
 }  // namespace
 
-EncodedImage EncodeImage(const RasterImage& source, const ImageEncodeOptions& options) {
-  RasterImage reduced;
-  const RasterImage* imgp = &source;
-  if (source.encoding == RasterImage::Encoding::Raw && source.space == RasterImage::Space::Rgb &&
-      source.bitsPerComponent == 8) {
-    reduced = source;
-    ReduceGray(reduced);
-    imgp = &reduced;
-  }
-  const RasterImage& img = *imgp;
+EncodedImage EncodeImage(const RasterImage& img, const ImageEncodeOptions& options) {
   EncodedImage out;
-  std::string cs;
-  switch (img.space) {
-    case RasterImage::Space::Gray: cs = "/DeviceGray"; break;
-    case RasterImage::Space::Rgb: cs = "/DeviceRGB"; break;
-    case RasterImage::Space::Cmyk: cs = "/DeviceCMYK"; break;
-    case RasterImage::Space::Indexed:
-      cs = "[/Indexed /DeviceRGB " + std::to_string(img.palette.size() / 3 - 1) + " " + HexString(img.palette) + "]";
-      break;
-  }
-  out.dict = "/Type /XObject /Subtype /Image /Width " + std::to_string(img.width) + " /Height " +
-             std::to_string(img.height) + " /ColorSpace " + cs + " /BitsPerComponent " +
-             std::to_string(img.bitsPerComponent);
-  if (options.interpolate) out.dict += " /Interpolate true";
+  const bool raw = img.encoding == RasterImage::Encoding::Raw;
+  const size_t rowBytes = img.RowBytes();
+  if (raw && img.pixels.size() < rowBytes * img.height) throw PdfError("Internal error: image data is short.");
+  const bool samples8 = raw && img.bitsPerComponent == 8 && img.space != RasterImage::Space::Indexed;
+  const bool gray = samples8 && img.space == RasterImage::Space::Rgb &&
+                    AllGray(img.pixels.data(), rowBytes, img.width, img.height, 3);
+  out.dict = ImageDict(img.width, img.height, gray ? RasterImage::Space::Gray : img.space, img.palette,
+                       img.bitsPerComponent, options.interpolate);
   switch (img.encoding) {
     case RasterImage::Encoding::Dct:
       out.dict += " /Filter /DCTDecode";
@@ -458,22 +492,22 @@ EncodedImage EncodeImage(const RasterImage& source, const ImageEncodeOptions& op
                   std::to_string(img.width) + " >>";
       out.data = img.encoded;
       break;
-    case RasterImage::Encoding::Raw: {
-      size_t rowBytes = img.RowBytes();
-      if (img.pixels.size() < rowBytes * img.height) throw PdfError("Internal error: image data is short.");
-      if (!options.compress) {
+    case RasterImage::Encoding::Raw:
+      if (samples8) {
+        RowReader row = [&](int y, uint8_t* scratch) -> const uint8_t* {
+          const uint8_t* p = &img.pixels[rowBytes * y];
+          if (!gray) return p;
+          for (int x = 0; x < img.width; ++x) scratch[x] = p[3 * x];
+          return scratch;
+        };
+        out.data = EncodeRows(img.width, img.height, gray ? 1 : img.Components(), row, options, out.dict);
+      } else if (!options.compress) {
         out.data.assign(img.pixels.begin(), img.pixels.begin() + rowBytes * img.height);
-      } else if (img.bitsPerComponent == 8 && img.space != RasterImage::Space::Indexed) {
-        Bytes predicted = PngPredict(img.pixels.data(), rowBytes, img.height, img.Components());
-        out.data = Deflate(predicted, options.level, true);
-        out.dict += " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " + std::to_string(img.Components()) +
-                    " /BitsPerComponent 8 /Columns " + std::to_string(img.width) + " >>";
       } else {
         out.data = Deflate(img.pixels.data(), rowBytes * img.height, options.level);
         out.dict += " /Filter /FlateDecode";
       }
       break;
-    }
   }
   if (!img.alpha.empty()) {
     out.hasMask = true;
@@ -486,6 +520,48 @@ EncodedImage EncodeImage(const RasterImage& source, const ImageEncodeOptions& op
       out.maskData = img.alpha;
     }
   }
+  return out;
+}
+
+bool EncodesInPlace(const Bytes& file) {
+  // An uncompressed bitmap of 24 or 32 bits (a page image) with a BITMAPINFOHEADER or later.
+  if (file.size() < 54 || file[0] != 'B' || file[1] != 'M' || Le32(&file[14]) < 40) return false;
+  const int bpp = Le16(&file[28]);
+  return (bpp == 24 || bpp == 32) && Le32(&file[30]) == 0;
+}
+
+EncodedImage EncodeImageFile(const Bytes& file, const ImageEncodeOptions& options) {
+  const RasterImage header = DecodeImageFile(file, true);  // refuses a damaged file
+  if (!EncodesInPlace(file)) return EncodeImage(DecodeImageFile(file), options);
+  const int bpp = Le16(&file[28]);
+  const bool topDown = static_cast<int32_t>(Le32(&file[22])) < 0;
+  const size_t pixelBytes = bpp / 8;
+  const size_t stride = ((static_cast<size_t>(header.width) * bpp + 31) / 32) * 4;
+  // DecodeImageFile checked that the rows lie within the file.
+  const uint8_t* bits = &file[Le32(&file[10])];
+  const uint8_t* first = topDown ? bits : bits + stride * (header.height - 1);
+  const ptrdiff_t step = topDown ? static_cast<ptrdiff_t>(stride) : -static_cast<ptrdiff_t>(stride);
+  bool gray = true;
+  for (int y = 0; gray && y < header.height; ++y)
+    gray = AllGray(first + step * y, 0, header.width, 1, pixelBytes);
+  EncodedImage out;
+  out.dict = ImageDict(header.width, header.height, gray ? RasterImage::Space::Gray : RasterImage::Space::Rgb, Bytes(),
+                       8, options.interpolate);
+  RowReader row = [&](int y, uint8_t* scratch) -> const uint8_t* {
+    const uint8_t* p = first + step * y;
+    if (gray) {
+      for (int x = 0; x < header.width; ++x, p += pixelBytes) scratch[x] = p[0];
+    } else {
+      uint8_t* d = scratch;
+      for (int x = 0; x < header.width; ++x, p += pixelBytes, d += 3) {
+        d[0] = p[2];
+        d[1] = p[1];
+        d[2] = p[0];
+      }
+    }
+    return scratch;
+  };
+  out.data = EncodeRows(header.width, header.height, gray ? 1 : 3, row, options, out.dict);
   return out;
 }
 

@@ -58,5 +58,11 @@ struct EncodedImage {
 };
 
 EncodedImage EncodeImage(const RasterImage& image, const ImageEncodeOptions& options);
+// DecodeImageFile and EncodeImage in one, without a decoded copy of an uncompressed 24- or
+// 32-bit bitmap's pixels. Throws PdfError as DecodeImageFile does.
+EncodedImage EncodeImageFile(const Bytes& file, const ImageEncodeOptions& options);
+// True when EncodeImageFile reads the file's pixels in place (it then holds no more than the file
+// and the compressed result).
+bool EncodesInPlace(const Bytes& file);
 
 }  // namespace ikpdf

@@ -210,6 +210,84 @@ TEST(RasterImage, PredictorRoundTrips) {
   EXPECT_THROW(Inflate(z.data(), z.size(), 10), PdfError);
 }
 
+TEST(RasterImage, PredictorRoundTripsLongRowsOfEveryKind) {
+  // Rows long enough for the block loops, of every pixel size, with content that makes each
+  // filter win somewhere (flat, ramps, noise).
+  uint32_t seed = 1;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int bpp = 1; bpp <= 4; ++bpp) {
+    for (size_t rowBytes : {size_t(16 * bpp + 1), size_t(300), size_t(517)}) {
+      const size_t rows = 9;
+      Bytes data(rowBytes * rows);
+      for (size_t i = 0; i < data.size(); ++i) {
+        const size_t y = i / rowBytes, x = i % rowBytes;
+        data[i] = y % 3 == 0   ? static_cast<uint8_t>(255)
+                  : y % 3 == 1 ? static_cast<uint8_t>(x * 3 + y)
+                               : static_cast<uint8_t>(next() >> 16);
+      }
+      SCOPED_TRACE(testing::Message() << bpp << " bytes per pixel, rows of " << rowBytes);
+      Bytes predicted = PngPredict(data.data(), rowBytes, rows, bpp);
+      EXPECT_EQ(data, PngUnfilter(predicted.data(), predicted.size(), rowBytes, rows, bpp));
+      std::set<int> types;
+      for (size_t y = 0; y < rows; ++y) types.insert(predicted[y * (rowBytes + 1)]);
+      EXPECT_GE(types.size(), 2u);
+    }
+  }
+}
+
+TEST(RasterImage, BitmapFileEncodedInPlaceAsWhenDecoded) {
+  // width 37: rows padded, longer than a block of the predictor
+  const int w = 37;
+  struct Case {
+    const char* label;
+    int bits, height;
+    bool gray, compress;
+  } cases[] = {
+      {"24 bit bottom-up colour", 24, 5, false, true},
+      {"24 bit top-down grey", 24, -4, true, true},
+      {"32 bit colour", 32, 3, false, true},
+      {"24 bit colour, uncompressed", 24, 2, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const int h = std::abs(c.height), bytes = c.bits / 8;
+    const size_t stride = (static_cast<size_t>(w) * bytes + 3) / 4 * 4;
+    Bytes rows(stride * h, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int k = 0; k < 3; ++k)
+          rows[stride * y + x * bytes + k] = static_cast<uint8_t>(c.gray ? x * 7 + y : x * 7 + y * 11 + k * 50);
+    Bytes file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0};
+    Bytes dib = Dib(w, c.height, c.bits, {}, rows);
+    file.insert(file.end(), dib.begin(), dib.end());
+    ASSERT_TRUE(EncodesInPlace(file));
+    ImageEncodeOptions options;
+    options.compress = c.compress;
+    EncodedImage inPlace = EncodeImageFile(file, options);
+    EncodedImage decoded = EncodeImage(DecodeImageFile(file), options);
+    EXPECT_EQ(decoded.dict, inPlace.dict);
+    EXPECT_EQ(decoded.data, inPlace.data);
+    EXPECT_NE(std::string::npos, inPlace.dict.find(c.gray ? "/DeviceGray" : "/DeviceRGB"));
+    // The stream gives the pixels back.
+    RasterImage img = DecodeImageFile(file);
+    const size_t out = c.gray ? w : 3 * w;
+    Bytes want;
+    for (int y = 0; y < h; ++y)
+      for (size_t i = 0; i < out; ++i) want.push_back(img.pixels[3 * w * y + (c.gray ? 3 * i : i)]);
+    Bytes got = inPlace.data;
+    if (c.compress) {
+      Bytes filtered = Inflate(got.data(), got.size(), (out + 1) * h);
+      got = PngUnfilter(filtered.data(), filtered.size(), out, h, c.gray ? 1 : 3);
+    }
+    EXPECT_EQ(want, got);
+  }
+  Bytes rle = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0};
+  Bytes dib = Dib(2, 1, 8, {0, 0xFFFFFF}, {0, 1});
+  dib[16] = 1;  // BI_RLE8
+  rle.insert(rle.end(), dib.begin(), dib.end());
+  EXPECT_FALSE(EncodesInPlace(rle));
+}
+
 TEST(TrueTypeFont, SubsetKeepsUsedGlyphsAndParsesAgain) {
   FileFontSource src(ReadFile("Z:\\usr\\share\\fonts\\truetype\\liberation\\LiberationSans-Regular.ttf"));
   TrueTypeFont font(src);

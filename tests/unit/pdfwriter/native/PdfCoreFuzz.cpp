@@ -131,6 +131,7 @@ int ImageRounds(const std::vector<Bytes>& files, int rounds)
                     RasterImage img = DecodeImageFile(m, headerOnly);
                     if (!headerOnly) {
                         EncodeImage(img, ImageEncodeOptions{});
+                        EncodeImageFile(m, ImageEncodeOptions{});
                         CropImage(img, int(Next() % 8), int(Next() % 8), int(Next() % 40), int(Next() % 40));
                     }
                     ++read;
