@@ -164,7 +164,7 @@ long PdfComponent::LoadImageFile(const std::u16string& path) {
   Bytes data;
   bool ok = GetFileSizeEx(f, &size) && size.QuadPart < (1LL << 30);
   if (ok) {
-    data.resize(static_cast<size_t>(size.QuadPart));
+    data = doc_->ImageBuffer(static_cast<size_t>(size.QuadPart));
     size_t done = 0;
     while (ok && done < data.size()) {
       DWORD got = 0;

@@ -266,27 +266,37 @@ void PdfDocument::WorkerLoop() {
     o.level = Level();
     o.interpolate = job->interpolate;
     try {
-      if (!job->file.empty()) {
-        job->raster = DecodeImageFile(job->file);
-        job->file = Bytes();
-      }
-      job->result = EncodeImage(job->raster, o);
+      job->result = job->file.empty() ? EncodeImage(job->raster, o) : EncodeImageFile(job->file, o);
     } catch (const std::exception& e) {
       job->error = e.what();
     }
     job->raster = RasterImage();
+    Bytes file = std::move(job->file);
+    job->file = Bytes();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       job->done = true;
+      // The job holds its result only; the file's memory serves the next image file.
+      const size_t released = std::min(job->cost, file.size());
+      job->cost -= released;
+      jobsCost_ -= released;
+      if (file.capacity() && spare_.size() < kSpareBuffers) {
+        spare_.push_back(std::move(file));
+      }
     }
     finished_.notify_all();
   }
 }
 
 void PdfDocument::Submit(std::unique_ptr<EncodeJob> job) {
-  // A job holds its file, the pixels decoded from it and the compressed result (at most about
-  // the pixels' size) at the same time.
-  job->cost = 2 * (job->file.size() + job->raster.pixels.size() + job->raster.alpha.size()) + job->file.size();
+  if (!job->file.empty() && EncodesInPlace(job->file)) {
+    // Read in place: the file and its compressed form, about a tenth of it for a page.
+    job->cost = job->file.size() + job->file.size() / 8;
+  } else {
+    // A job holds its file, the pixels decoded from it and the compressed result (at most about
+    // the pixels' size) at the same time.
+    job->cost = 2 * (job->file.size() + job->raster.pixels.size() + job->raster.alpha.size()) + job->file.size();
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(job.get());
@@ -294,18 +304,31 @@ void PdfDocument::Submit(std::unique_ptr<EncodeJob> job) {
     jobs_.push_back(std::move(job));
   }
   wake_.notify_one();
-  // Bounds the pixels held in memory while the caller keeps handing over pages: at most one job
-  // per worker, and no more than the budget in bytes unless a single job needs more.
-  constexpr size_t kBudget = 100u << 20;
-  size_t limit = workers_.size();
+  // Bounds the memory held while the caller keeps handing over pages: at most one job per
+  // worker, and no more than the budget in bytes unless a single job needs more.
+  const size_t limit = workers_.size();
   for (;;) {
     WriteFinishedJobs(false);
     std::unique_lock<std::mutex> lock(mutex_);
-    if (jobs_.size() <= limit && (jobsCost_ <= kBudget || jobs_.size() <= 1)) return;
+    if (jobs_.size() <= limit && (jobsCost_ <= kJobBudget || jobs_.size() <= 1)) return;
     finished_.wait(lock, [this] {
       return std::any_of(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<EncodeJob>& j) { return j->done; });
     });
   }
+}
+
+Bytes PdfDocument::ImageBuffer(size_t size) {
+  Bytes buffer;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto fits = std::find_if(spare_.begin(), spare_.end(), [size](const Bytes& b) { return b.capacity() >= size; });
+    if (fits != spare_.end()) {
+      buffer = std::move(*fits);
+      spare_.erase(fits);
+    }
+  }
+  buffer.resize(size);
+  return buffer;
 }
 
 void PdfDocument::WriteFinishedJobs(bool waitAll) {

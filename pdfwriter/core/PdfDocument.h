@@ -74,6 +74,9 @@ class PdfDocument : public EmfHost {
 
   // Loads an image file's bytes (decoded at once) and returns its identifier (1, 2, ...).
   int AddImageFile(Bytes file);
+  // A buffer of `size` bytes for the next image file, in the memory of a file already encoded
+  // when there is one: memory the process has just been given costs more to touch than to fill.
+  Bytes ImageBuffer(size_t size);
   bool HasImage(int id) const { return images_.count(id) != 0; }
   // Smoothing (/Interpolate) of the images placed from now on.
   void SetInterpolate(bool on) { options_.interpolateImages = on; }
@@ -187,6 +190,12 @@ class PdfDocument : public EmfHost {
   std::deque<EncodeJob*> queue_;
   std::vector<std::unique_ptr<EncodeJob>> jobs_;
   size_t jobsCost_ = 0;  // the sum of the costs of jobs_
+  // The memory of image files already encoded, kept for the next ones (ImageBuffer).
+  std::vector<Bytes> spare_;
+  // The jobs hold at most about this much (three 300-dpi A4 colour pages); the spare buffers
+  // come beside them.
+  static constexpr size_t kJobBudget = 100u << 20;
+  static constexpr size_t kSpareBuffers = 2;
   std::vector<std::thread> workers_;
   bool stopping_ = false;
 };
