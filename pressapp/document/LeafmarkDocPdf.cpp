@@ -269,6 +269,10 @@ void CLeafmarkDoc::WritePDF(IDispatch* pdf, const CString& path, int nFirst, int
                 unloaded.push_back(index);
                 throw std::runtime_error("page image not loaded");
             }
+            // The next page's image is decoded meanwhile.
+            if (index + 1 < m_nPageCount && nCount != 1)
+                if (PAGEINFO* next = GetPageInfo(index + 1))
+                    next->DecodeAhead();
             {
                 CPageImagePin pin(*info);
                 CDC pageDC;

@@ -20,6 +20,7 @@
 #include "EraseList.h"
 #include "TranspBaseClass.h"
 #include <memory>
+#include "PageImageAhead.h"
 #include "PageImageEncoder.h"
 #include "PageImageStore.h"
 
@@ -74,7 +75,8 @@ public:
     void ImageChanged() { m_nCacheSize = 0; }
     BOOL IsImageDecoded() const { return m_Image.IsAllocated(); }
     // Waits for the PNG form being written after the image was dropped: afterwards the cache
-    // is valid, or (when the file could not be written) the image is decoded again.
+    // is valid, or (when the file could not be written) the image is decoded again. Takes the
+    // image being decoded ahead likewise.
     void FinishEncoding();
     // Drops the decoded image now (writing its PNG form first when there is none); FALSE when
     // it has to stay.
@@ -96,6 +98,12 @@ public:
     BOOL RestoreUndoImage();
     BOOL HasUndoImage() const;
     void FreeUndoImage();
+
+    // For a caller that will use this page next (the PDF save walks the pages in order): when
+    // the image is only in its cache file, it is decoded on another thread meanwhile. The next
+    // use of the image, or any change of the page, takes the image decoded ahead (waiting for it
+    // if need be) as if GetImage had decoded it.
+    void DecodeAhead();
 
     // While pinned (PinImage(TRUE) as often as PinImage(FALSE)), the decoded image stays.
     void PinImage(BOOL bPin) { m_nPins += bPin ? 1 : -1; }
@@ -173,5 +181,6 @@ private:
     int m_nDecodeResult = 0;
     int m_nPins = 0;
     std::shared_ptr<CPageImageEncoder::Job> m_pEncoding;  // PNG form being written, image dropped
+    std::unique_ptr<CPageImageAhead> m_pAhead;            // image being decoded from the cache file
 };
 

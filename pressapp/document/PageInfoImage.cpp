@@ -2,6 +2,7 @@
 #include "NativeDocFile.h"
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 #include "lmemfile.h"
 #include "MyProcs.h"
@@ -333,9 +334,37 @@ CPoint PAGEINFO::GetImageResolution() const
     return m_nCacheSize != 0 || m_pEncoding ? m_ImageResolution : CPoint(0, 0);
 }
 
+void PAGEINFO::DecodeAhead()
+{
+    DEF_TRY("PAGEINFO::DecodeAhead")
+        if (m_pAhead)
+            return;
+        // A PNG form written after the image was dropped is the cache from now on.
+        FinishEncoding();
+        if (m_Image.IsAllocated() || m_nCacheSize == 0)
+            return;
+        // The thread gets plain copies: the page's strings are not shared with it.
+        const std::string path = (const char*)m_strCacheFile;
+        const int32_t size = m_nCacheSize;
+        m_pAhead.reset(new CPageImageAhead([path, size](LBitmapBase& target) {
+            return DecodeFile(CString(path.c_str()), size, target);
+        }));
+    DEF_CATCH_VOID
+}
+
 void PAGEINFO::FinishEncoding()
 {
     DEF_TRY("PAGEINFO::FinishEncoding")
+        if (m_pAhead) {
+            // Read from the cache as it is now: every change of the image or the cache comes
+            // through here first.
+            std::unique_ptr<CPageImageAhead> ahead = std::move(m_pAhead);
+            if (!m_Image.IsAllocated()) {
+                m_nDecodeResult = ahead->Take(m_Image);
+                if (m_Image.IsAllocated())
+                    CPageImageStore::Instance().Use(this, kImageSlot);
+            }
+        }
         if (!m_pEncoding)
             return;
         std::shared_ptr<CPageImageEncoder::Job> job = std::move(m_pEncoding);

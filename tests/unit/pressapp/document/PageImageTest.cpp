@@ -530,6 +530,35 @@ TEST_F(StoredPageImages, PageDroppedAndDecodedAgainIsByteIdenticalAndNeverEncode
     EXPECT_EQ(record, Store(*Page())) << "and the save passes them through";
 }
 
+TEST_F(StoredPageImages, ImageDecodedAheadIsTheSameAndGivesWayToAChange)
+{
+    AddPages(8);
+    std::vector<ImageState> states;
+    for (int page = 0; page < m_doc->GetPageCount(); ++page)
+        states.push_back(StateOf(m_doc->GetPageInfo(page)->GetImage()));
+    // Walked in order as the PDF save walks them, each page decoded ahead of its use.
+    for (int round = 0; round < 2; ++round) {
+        m_doc->GetPageInfo(0)->DecodeAhead();
+        for (int page = 0; page < m_doc->GetPageCount(); ++page) {
+            if (page + 1 < m_doc->GetPageCount())
+                m_doc->GetPageInfo(page + 1)->DecodeAhead();
+            PAGEINFO* info = m_doc->GetPageInfo(page);
+            EXPECT_TRUE(StateOf(info->GetImage()) == states[page]) << "page " << page << ", round " << round;
+            EXPECT_LE(Decoded(), kBudget);
+        }
+    }
+    // A page changed while its image is being decoded ahead keeps the change.
+    PAGEINFO* first = m_doc->GetPageInfo(0);
+    ASSERT_FALSE(first->IsImageDecoded()) << "dropped since it was last used";
+    first->DecodeAhead();
+    LBitmapBase picture;
+    MakePicture(picture, 7, 5);
+    const ImageState changed = StateOf(picture);
+    first->TakeImage(picture, CPoint(0, 0), TRUE);
+    EXPECT_TRUE(StateOf(first->GetImage()) == changed);
+    EXPECT_LE(Decoded(), kBudget);
+}
+
 TEST_F(StoredPageImages, UndoAcrossADroppedPageRestoresItExactly)
 {
     struct Case {
