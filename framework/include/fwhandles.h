@@ -1,6 +1,6 @@
 // Small owning wrappers of Windows handles, so that every exit path of a function gives back
 // what it took: a lock of a global memory block, a global memory block (and copies between
-// bytes and blocks), an open registry key, this thread's COM initialisation; COM interface
+// bytes and blocks), an open registry key and its DWORD values, this thread's COM initialisation; COM interface
 // pointers use ComPtr.
 //
 // Header only, over the Windows headers alone: any layer may use it without linking the
@@ -115,6 +115,17 @@ public:
 private:
     HKEY m_hKey = nullptr;
 };
+
+// The DWORD value `name` of an open key, as the settings store it; FALSE when the key is null or
+// the value is missing or of another type (`value` is then left alone).
+inline BOOL QueryRegDword(HKEY key, const char* name, DWORD& value) {
+    DWORD data = 0, type = 0, size = sizeof data;
+    if (!key || ::RegQueryValueExA(key, name, nullptr, &type, (LPBYTE)&data, &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof data)
+        return FALSE;
+    value = data;
+    return TRUE;
+}
 
 // COM initialised on this thread for the life of the object (an apartment thread unless told
 // otherwise); uninitialised at the end only when the initialisation succeeded.

@@ -53,11 +53,8 @@ UINT CWinApp::GetProfileInt(const char* lpszSection, const char* lpszEntry, int 
     if (!m_pszRegistryKey)
         return ::GetPrivateProfileIntA(lpszSection, lpszEntry, nDefault, m_pszProfileName);
     ScopedRegKey section(GetSectionKey(lpszSection));
-    if (!section) return (UINT)nDefault;
-    DWORD value = 0, type = 0, size = sizeof value;
-    if (::RegQueryValueExA(section.Get(), lpszEntry, nullptr, &type, (LPBYTE)&value, &size) != ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof value)
-        return (UINT)nDefault;
+    DWORD value = (DWORD)nDefault;
+    QueryRegDword(section.Get(), lpszEntry, value);
     return value;
 }
 

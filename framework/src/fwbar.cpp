@@ -541,10 +541,8 @@ public:
     }
     int Get(const char* entry, int nDefault) const {
         if (!m_app->m_pszRegistryKey) return (int)m_app->GetProfileInt(m_section, entry, nDefault);
-        DWORD value = 0, type = 0, size = sizeof value;
-        if (!m_key || ::RegQueryValueExA(m_key.Get(), entry, nullptr, &type, (LPBYTE)&value, &size) != ERROR_SUCCESS ||
-            type != REG_DWORD || size != sizeof value)
-            return nDefault;
+        DWORD value = (DWORD)nDefault;
+        QueryRegDword(m_key.Get(), entry, value);
         return (int)value;
     }
 

@@ -182,11 +182,13 @@ BOOL CLeafmarkApp::InitInstance() {
         if (!ProcessShellCommand(cmdInfo)) return FALSE;
         frame->ShowWindow(m_nCmdShow);
         frame->UpdateWindow();
-        AfxOleInit();
 
         // A start template that is not there (removed by the user) is skipped without a word.
         CString startTemplate = GetTemplateDir() + "\\template1.pdt";
-        if (frame->GetStartTemplate() && FileExists(startTemplate)) CreateDocFromTemplate(startTemplate);
+        if (frame->GetStartTemplate() && FileExists(startTemplate)) {
+            AfxOleInit();
+            CreateDocFromTemplate(startTemplate);
+        }
 
         // Where the print-capture program finds us.
         CString longPath = ChangeFileExt(m_pszHelpFilePath, "exe");
