@@ -55,9 +55,9 @@ CffFont::CffFont(Bytes table, int numGlyphs) : table_(std::move(table)), numGlyp
   charStrings_ = ReadIndex(static_cast<size_t>(cs->values[0]));
   if (charStrings_.items.size() != static_cast<size_t>(numGlyphs_)) Damaged();
   cidKeyed_ = Find(top_, kRos) != nullptr;
+  if (!cidKeyed_) return;
   cids_.resize(numGlyphs_);
   for (int g = 0; g < numGlyphs_; ++g) cids_[g] = static_cast<uint16_t>(g);
-  if (!cidKeyed_) return;
   const Entry* fda = Find(top_, kFdArray);
   const Entry* fds = Find(top_, kFdSelect);
   if (!fda || !fds || fda->values.size() != 1 || fds->values.size() != 1) Damaged();

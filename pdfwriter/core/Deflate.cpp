@@ -1,5 +1,7 @@
 #include "Deflate.h"
 
+#include "Deflater.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -14,20 +16,9 @@
 namespace ikpdf {
 
 Bytes Deflate(const uint8_t* data, size_t size, int level, bool filtered) {
-  z_stream zs;
-  std::memset(&zs, 0, sizeof zs);
-  if (deflateInit2(&zs, level, Z_DEFLATED, 15, 8, filtered ? Z_FILTERED : Z_DEFAULT_STRATEGY) != Z_OK) throw PdfError("The compressor could not be started.");
-  Bytes out(deflateBound(&zs, static_cast<uLong>(size)) + 16);
-  zs.next_in = const_cast<Bytef*>(data);
-  zs.avail_in = static_cast<uInt>(size);
-  zs.next_out = out.data();
-  zs.avail_out = static_cast<uInt>(out.size());
-  int rc = deflate(&zs, Z_FINISH);
-  size_t produced = zs.total_out;
-  deflateEnd(&zs);
-  if (rc != Z_STREAM_END) throw PdfError("Data could not be compressed.");
-  out.resize(produced);
-  return out;
+  Deflater compressor(level, filtered, size / 8 + 64);
+  compressor.Put(data, size);
+  return compressor.Finish();
 }
 
 Bytes Inflate(const uint8_t* data, size_t size, size_t maxOutput) {

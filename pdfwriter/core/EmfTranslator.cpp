@@ -528,10 +528,7 @@ class Translator {
         out_ << "/" << run.resource << " 1 Tf\n";
         std::string tj = "[";
         for (size_t i = run.first; i < run.first + run.count; ++i) {
-          static const char hex[] = "0123456789ABCDEF";
-          tj += '<';
-          for (int s = run.codeBytes * 8 - 4; s >= 0; s -= 4) tj += hex[(shown[i] >> s) & 15];
-          tj += '>';
+          tj += '<' + run.Hex(shown[i]) + '>';
           if (i + 1 < count) {
             double adj = (natural[i] - dx[i]) * 1000 / (em * hscale);
             if (std::fabs(adj) > 0.05) tj += Num(adj, 1);

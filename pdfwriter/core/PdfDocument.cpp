@@ -272,7 +272,6 @@ void PdfDocument::WorkerLoop() {
     }
     job->raster = RasterImage();
     Bytes file = std::move(job->file);
-    job->file = Bytes();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       job->done = true;
@@ -513,10 +512,8 @@ std::string PdfDocument::TextAppearance(Field& f, PdfFont* font) {
       }
       c << "BT " << RgbOf(st.color) << " rg 2 " << Num(y) << " Td";
       for (const PdfFont::Run& run : font->Show(*writer_, Embedding(), glyphs, codes)) {
-        static const char hex[] = "0123456789ABCDEF";
         std::string text;
-        for (size_t i = run.first; i < run.first + run.count; ++i)
-          for (int s = run.codeBytes * 8 - 4; s >= 0; s -= 4) text += hex[(codes[i] >> s) & 15];
+        for (size_t i = run.first; i < run.first + run.count; ++i) text += run.Hex(codes[i]);
         c << " /" << run.resource << " " << Num(size) << " Tf <" << text << "> Tj";
         fonts[run.resource] = run.object;
       }

@@ -7,6 +7,14 @@
 #include "PdfFormat.h"
 
 namespace ikpdf {
+
+std::string PdfFont::Run::Hex(uint16_t code) const {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text;
+  for (int s = codeBytes * 8 - 4; s >= 0; s -= 4) text += digits[(code >> s) & 15];
+  return text;
+}
+
 namespace {
 
 const uint16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,

@@ -61,6 +61,8 @@ class PdfFont {
     int object = 0;
     int codeBytes = 2;
     size_t first = 0, count = 0;
+    // Code `code` of the run as hex digits: two a byte of the run's code width.
+    std::string Hex(uint16_t code) const;
   };
   // The runs that show `glyphs` (from UseChar/UseGlyph) and the code of each glyph.
   std::vector<Run> Show(PdfWriter& writer, FontEmbedding embedding, const std::vector<uint16_t>& glyphs,

@@ -40,7 +40,7 @@ uint8_t Scale(uint32_t value, uint32_t mask) {
 
 // True when every pixel of the 8-bit BGR or RGB rows (pixelBytes apart) has three equal components:
 // such an image is written as grey, a third of the data with the same pixels.
-bool AllGray(const uint8_t* rows, size_t stride, int width, int height, size_t pixelBytes) {
+bool AllGray(const uint8_t* rows, ptrdiff_t stride, int width, int height, size_t pixelBytes) {
   for (int y = 0; y < height; ++y) {
     const uint8_t* p = rows + stride * y;
     for (int x = 0; x < width; ++x, p += pixelBytes)
@@ -477,7 +477,7 @@ EncodedImage EncodeImage(const RasterImage& img, const ImageEncodeOptions& optio
   if (raw && img.pixels.size() < rowBytes * img.height) throw PdfError("Internal error: image data is short.");
   const bool samples8 = raw && img.bitsPerComponent == 8 && img.space != RasterImage::Space::Indexed;
   const bool gray = samples8 && img.space == RasterImage::Space::Rgb &&
-                    AllGray(img.pixels.data(), rowBytes, img.width, img.height, 3);
+                    AllGray(img.pixels.data(), static_cast<ptrdiff_t>(rowBytes), img.width, img.height, 3);
   out.dict = ImageDict(img.width, img.height, gray ? RasterImage::Space::Gray : img.space, img.palette,
                        img.bitsPerComponent, options.interpolate);
   switch (img.encoding) {
@@ -531,8 +531,8 @@ bool EncodesInPlace(const Bytes& file) {
 }
 
 EncodedImage EncodeImageFile(const Bytes& file, const ImageEncodeOptions& options) {
-  const RasterImage header = DecodeImageFile(file, true);  // refuses a damaged file
   if (!EncodesInPlace(file)) return EncodeImage(DecodeImageFile(file), options);
+  const RasterImage header = DecodeImageFile(file, true);  // refuses a damaged file
   const int bpp = Le16(&file[28]);
   const bool topDown = static_cast<int32_t>(Le32(&file[22])) < 0;
   const size_t pixelBytes = bpp / 8;
@@ -541,9 +541,7 @@ EncodedImage EncodeImageFile(const Bytes& file, const ImageEncodeOptions& option
   const uint8_t* bits = &file[Le32(&file[10])];
   const uint8_t* first = topDown ? bits : bits + stride * (header.height - 1);
   const ptrdiff_t step = topDown ? static_cast<ptrdiff_t>(stride) : -static_cast<ptrdiff_t>(stride);
-  bool gray = true;
-  for (int y = 0; gray && y < header.height; ++y)
-    gray = AllGray(first + step * y, 0, header.width, 1, pixelBytes);
+  const bool gray = AllGray(first, step, header.width, header.height, pixelBytes);
   EncodedImage out;
   out.dict = ImageDict(header.width, header.height, gray ? RasterImage::Space::Gray : RasterImage::Space::Rgb, Bytes(),
                        8, options.interpolate);

@@ -61,7 +61,8 @@ TrueTypeFont::TrueTypeFont(FontSource& source) {
   static const char* const required[] = {"head", "hhea", "maxp", "hmtx", "cmap"};
   static const char* const optional[] = {"OS/2", "post", "cvt ", "fpgm", "prep", "name"};
   Bytes outlines;
-  if (source.Table(Tag("glyf"), outlines)) {
+  const bool glyfOutlines = source.Table(Tag("glyf"), outlines);
+  if (glyfOutlines) {
     tables_[Tag("glyf")] = std::move(outlines);
     Bytes loca;
     if (!source.Table(Tag("loca"), loca)) throw PdfError("The font has no 'loca' table.");
@@ -98,7 +99,7 @@ TrueTypeFont::TrueTypeFont(FontSource& source) {
   if (numH == 0 || static_cast<size_t>(numH) * 4 > hmtx.size()) throw PdfError("The font's metrics are damaged.");
   advances_.resize(numGlyphs);
   for (int g = 0; g < numGlyphs; ++g) advances_[g] = U16(hmtx, 4 * std::min(g, numH - 1));
-  if (!outlines.empty()) {
+  if (!glyfOutlines) {
     cff_ = std::make_shared<const CffFont>(std::move(outlines), numGlyphs);
   } else {
     const Bytes& loca = tables_[Tag("loca")];
