@@ -421,6 +421,13 @@ BOOL CTextLines::BeginKey(BOOL bMovement)
     return marker;
 }
 
+void CTextLines::DeleteSelection()
+{
+    ReplaceSelection(0);
+    if (m_Lines.size() == 1 && m_Lines.front().IsEmpty())
+        SetMarker();
+}
+
 void CTextLines::EndKey()
 {
     if (m_Lines.size() == 1 && m_Lines.front().IsEmpty()) {

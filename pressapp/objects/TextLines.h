@@ -119,6 +119,8 @@ public:
     // Deletes the selection and, when `ch` is not 0, puts that character (after a pending lead
     // byte) in its place.
     void ReplaceSelection(unsigned char ch);
+    // Deletes the selection; a text left wholly empty becomes the marker.
+    void DeleteSelection();
     // Inserts `text` at the caret, which goes after it; the selection is not touched.
     void InsertAtCaret(const char* text);
     // The own selection dropped at the caret with a move: the selection leaves the text and the
@@ -178,6 +180,9 @@ public:
     // Places the measured lines from `layout.start` against `extent` by orientation and
     // alignment, and sets the frame.
     static void PlaceLines(TEXTLAYOUT& layout, int extent, int orientation, int alignment);
+    // The whole layout on `dc` (its font selected), the lines aligned against the widest of them.
+    void LayoutToWidest(HDC dc, POINT a, int step, int orientation, int alignment, BOOL bStepped,
+                        TEXTLAYOUT& layout) const;
     // The step vector along the reading direction for a step of `s` pixels.
     static POINT StepVector(int orientation, int s);
     // The lines with the selection (clamped first): the parts before and after it transparent in

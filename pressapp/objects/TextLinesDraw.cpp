@@ -143,6 +143,17 @@ void CTextLines::MeasureLines(HDC dc, TEXTLAYOUT& layout, BOOL bStepped, CTextWi
     }
 }
 
+void CTextLines::LayoutToWidest(HDC dc, POINT a, int step, int orientation, int alignment, BOOL bStepped,
+                                TEXTLAYOUT& layout) const
+{
+    BeginLayout(dc, a, step, orientation, layout);
+    MeasureLines(dc, layout, bStepped, nullptr);
+    int widest = 0;
+    for (const LINEINFO& line : layout.lines)
+        widest = std::max(widest, (int)line.width);
+    PlaceLines(layout, widest, orientation, alignment);
+}
+
 void CTextLines::PlaceLines(TEXTLAYOUT& layout, int extent, int orientation, int alignment)
 {
     layout.extent = extent;

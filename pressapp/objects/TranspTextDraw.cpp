@@ -46,13 +46,8 @@ void CTranspText::LayoutForPrint(CDC* pDC, CSize dpi, TEXTLAYOUT& layout)
     HDC dc = pDC->GetSafeHdc();
     const double f = GetUnitScale();
     POINT a = {Round(m_ptAnchor.x * f * dpi.cx), Round(m_ptAnchor.y * f * dpi.cy)};
-    BeginLayout(dc, a, Round(m_TextStyle.charStep * f * (Orientation() == 0 ? dpi.cx : dpi.cy)), Orientation(),
-                layout);
-    MeasureLines(dc, layout, IsStepped(), nullptr);
-    int widest = 0;
-    for (const LINEINFO& line : layout.lines)
-        widest = std::max(widest, (int)line.width);
-    PlaceLines(layout, widest, Orientation(), m_TextStyle.alignment);
+    LayoutToWidest(dc, a, Round(m_TextStyle.charStep * f * (Orientation() == 0 ? dpi.cx : dpi.cy)), Orientation(),
+                   m_TextStyle.alignment, IsStepped(), layout);
 }
 
 // --- Drawing ---------------------------------------------------------------------------------

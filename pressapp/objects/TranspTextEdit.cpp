@@ -256,9 +256,7 @@ void CTranspText::CutToClipboard()
         CRect old(0, 0, 0, 0);
         GetRepaintRect(&old);
         CopyToClipboard();
-        ReplaceSelection(0);
-        if (m_Lines.size() == 1 && m_Lines.front().IsEmpty())
-            SetMarker();
+        DeleteSelection();
         Repaint(&old);
         SetModified();
         AddUndo();
@@ -312,9 +310,7 @@ BOOL CTranspText::OnLButtonDown(UINT nFlags, CPoint point)
                 GetRepaintRect(&old);
                 m_SelStart = s;
                 m_SelEnd = e;
-                ReplaceSelection(0);
-                if (m_Lines.size() == 1 && m_Lines.front().IsEmpty())
-                    SetMarker();
+                DeleteSelection();
                 Repaint(&old);
                 AddUndo();
             }

@@ -43,10 +43,18 @@ void CTransparentEdit::GetTextRect(RECT* pRect)
         const int n = (int)m_Lines.size();
         if (n == 0)
             return;
+        // One font for every line, made as GetStringSize makes it (a font that cannot be made
+        // measures every line as 0).
+        const LOGFONTA lf = ViewFont(FALSE);
+        CFont font;
+        font.CreatePointFontIndirect(&lf, nullptr);
+        auto size = [&](const char* text) {
+            return StringSizeInFont(m_pView, (HFONT)font, IsStepped(), Step(), text);
+        };
         int w = 0;
         for (const CString& line : m_Lines)
-            w = std::max(w, (int)GetStringSize(line).cx);
-        const int lh = GetStringSize(m_Lines.back()).cy;
+            w = std::max(w, (int)size(line).cx);
+        const int lh = size(m_Lines.back()).cy;
         POINT p = m_Position;
         UnitToPagePt(m_pView, &p);
         PageToClientPt(m_pView, &p);
@@ -154,12 +162,7 @@ void CTransparentEdit::LayoutOnView(CDC* pDC, TEXTLAYOUT& layout)
     UnitToPagePt(m_pView, &step);
     PageToViewPt(m_pView, &step);
     HDC dc = pDC->GetSafeHdc();
-    BeginLayout(dc, a, step.x, 0, layout);
-    MeasureLines(dc, layout, IsStepped(), nullptr);
-    int widest = 0;
-    for (const LINEINFO& line : layout.lines)
-        widest = std::max(widest, (int)line.width);
-    PlaceLines(layout, widest, 0, 0);
+    LayoutToWidest(dc, a, step.x, 0, 0, IsStepped(), layout);
 }
 
 void CTransparentEdit::DrawOnScreen(CDC* pDC)
@@ -230,12 +233,7 @@ void CTransparentEdit::DrawText(CDC* pDC, const CSize* pResolution)
             const double f = m_dUnitScale;
             const POINT a = {Round(m_Position.x * f * dpi.cx), Round(m_Position.y * f * dpi.cy)};
             TEXTLAYOUT layout;
-            BeginLayout(dc, a, Round(Step() * f * dpi.cx), 0, layout);
-            MeasureLines(dc, layout, IsStepped(), nullptr);
-            int widest = 0;
-            for (const LINEINFO& line : layout.lines)
-                widest = std::max(widest, (int)line.width);
-            PlaceLines(layout, widest, 0, 0);
+            LayoutToWidest(dc, a, Round(Step() * f * dpi.cx), 0, 0, IsStepped(), layout);
             if (m_bCheckMark) {
                 SIZE first = {0, 0};
                 ::GetTextExtentPoint32A(dc, m_Lines.front(), m_Lines.front().GetLength(), &first);

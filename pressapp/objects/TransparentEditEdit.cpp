@@ -89,9 +89,7 @@ void CTransparentEdit::CutToClipboard()
         CRect old(0, 0, 0, 0);
         GetEditRect(&old);
         CopyToClipboard();
-        ReplaceSelection(0);
-        if (m_Lines.size() == 1 && m_Lines.front().IsEmpty())
-            SetMarker();
+        DeleteSelection();
         Repaint(&old);
         SetModified();
         AddUndoText();
@@ -190,9 +188,7 @@ BOOL CTransparentEdit::OnLButtonDown(UINT, CPoint point)
                 GetEditRect(&old);
                 m_SelStart = s;
                 m_SelEnd = e;
-                ReplaceSelection(0);
-                if (m_Lines.size() == 1 && m_Lines.front().IsEmpty())
-                    SetMarker();
+                DeleteSelection();
                 Repaint(&old);
                 AddUndoText();
             }
