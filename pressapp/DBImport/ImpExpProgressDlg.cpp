@@ -20,22 +20,17 @@ CImpExpProgressDlg::CImpExpProgressDlg(CWnd* pParent) : CDialog(IDD_IMPEXP_PROGR
 CImpExpProgressDlg::~CImpExpProgressDlg()
 {
     DEF_TRY("CImpExpProgressDlg::~CImpExpProgressDlg")
-        if (m_pThread) {
-            m_bStop = 1;
-            WaitForWorker();
-        }
+        StopWorker();
     DEF_CATCH_VOID
 }
 
-void CImpExpProgressDlg::WaitForWorker()
+void CImpExpProgressDlg::StopWorker()
 {
-    DEF_TRY("CImpExpProgressDlg::WaitForWorker")
+    DEF_TRY("CImpExpProgressDlg::StopWorker")
         if (!m_pThread)
             return;
-        // The exit code is read at least every 20 ms; the wait ends as soon as the worker has.
-        DWORD code = STILL_ACTIVE;
-        while (::GetExitCodeThread(m_pThread->m_hThread, &code) && code == STILL_ACTIVE)
-            ::WaitForSingleObject(m_pThread->m_hThread, 20);
+        m_bStop = 1;
+        ::WaitForSingleObject(m_pThread->m_hThread, INFINITE);
         delete m_pThread;
         m_pThread = nullptr;
     DEF_CATCH_VOID
@@ -106,10 +101,7 @@ LRESULT CImpExpProgressDlg::OnRunEnded(WPARAM, LPARAM)
 void CImpExpProgressDlg::OnCancel()
 {
     DEF_TRY("CImpExpProgressDlg::OnCancel")
-        if (m_pThread) {
-            m_bStop = 1;
-            WaitForWorker();
-        }
+        StopWorker();
         CDialog::OnCancel();
     DEF_CATCH_VOID
 }

@@ -42,8 +42,9 @@ protected:
     void OnTimer(UINT_PTR nIDEvent);
     void OnDestroy();
     LRESULT OnRunEnded(WPARAM wParam, LPARAM lParam);
-    // Blocks until the worker has left its procedure, then deletes its thread object.
-    void WaitForWorker();
+    // Asks a running worker to stop, blocks until it has left its procedure, then deletes its
+    // thread object; nothing when there is none.
+    void StopWorker();
 
     CCriticalSection m_lock;
     UINT_PTR m_nTimer = 0;

@@ -75,7 +75,7 @@ BOOL CTemplatesBar::LoadTemplates() {
             // The pattern also meets longer extensions through their short names, and folders.
             CString name(found.cFileName);
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-            if (name.ReverseFind('.') < 0 || ExtractFileExt(name).CompareNoCase(ext) != 0) continue;
+            if (LowerExtension(name).CompareNoCase(ext) != 0) continue;
             _TEMPLATE* entry = new _TEMPLATE;
             entry->strName = name;
             m_Templates.AddTail(entry);

@@ -18,7 +18,6 @@ public:
     // After OK: the chosen printer's name and port; FALSE (both emptied) when none was chosen,
     // as after OK on an empty list.
     BOOL GetSelectedPrinter(CString& strPrinter, CString& strPort);
-    const std::vector<PRINTER>& GetPrinters() const { return m_Printers; }
 
     BOOL OnInitDialog() override;
     void OnOK() override;

@@ -216,9 +216,9 @@ void TSpellDictionary::AddSpan(const wchar_t* word, const wchar_t* lowered, size
   m_entries.push_back(TEntry{static_cast<uint32_t>(m_text.size()), static_cast<uint32_t>(length)});
   m_text.append(word, length);
   m_lower.append(lowered, length);
-  Insert(m_exact, m_text, entry);
+  Insert(m_exact, m_text, entry, m_entries.size());
   if (!Find(m_folded, m_lower, lowered, length)) {
-    Insert(m_folded, m_lower, entry);
+    Insert(m_folded, m_lower, entry, m_foldedCount + 1);
     ++m_foldedCount;
   }
 }
@@ -239,9 +239,12 @@ bool TSpellDictionary::Find(const TSlots& slots, const std::wstring& base, const
   return false;
 }
 
-void TSpellDictionary::Insert(TSlots& slots, const std::wstring& base, int32_t entry) {
-  size_t used = &slots == &m_exact ? m_entries.size() : m_foldedCount + 1;
+void TSpellDictionary::Insert(TSlots& slots, const std::wstring& base, int32_t entry, size_t used) {
   Grow(slots, base, used);
+  Place(slots, base, entry);
+}
+
+void TSpellDictionary::Place(TSlots& slots, const std::wstring& base, int32_t entry) const {
   const TEntry& e = m_entries[static_cast<size_t>(entry)];
   const size_t mask = slots.size() - 1;
   size_t i = HashOf(base.data() + e.offset, e.length) & mask;
@@ -256,14 +259,8 @@ void TSpellDictionary::Grow(TSlots& slots, const std::wstring& base, size_t coun
   TSlots old;
   old.swap(slots);
   slots.assign(size, -1);
-  const size_t mask = size - 1;
-  for (int32_t entry : old) {
-    if (entry < 0) continue;
-    const TEntry& e = m_entries[static_cast<size_t>(entry)];
-    size_t i = HashOf(base.data() + e.offset, e.length) & mask;
-    while (slots[i] >= 0) i = (i + 1) & mask;
-    slots[i] = entry;
-  }
+  for (int32_t entry : old)
+    if (entry >= 0) Place(slots, base, entry);
 }
 
 void TLearnedSuggestions::AddFromText(const std::string& utf8) {

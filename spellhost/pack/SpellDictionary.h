@@ -50,7 +50,10 @@ class TSpellDictionary {
   void AddSpan(const wchar_t* word, const wchar_t* lowered, size_t length);
   void Reserve(size_t words);
   bool Find(const TSlots& slots, const std::wstring& base, const wchar_t* word, size_t length) const;
-  void Insert(TSlots& slots, const std::wstring& base, int32_t entry);
+  // Adds `entry` to a table that then holds `used` entries, growing it first where needed.
+  void Insert(TSlots& slots, const std::wstring& base, int32_t entry, size_t used);
+  // Puts `entry` into the first free slot from its hash (the table has room).
+  void Place(TSlots& slots, const std::wstring& base, int32_t entry) const;
   void Grow(TSlots& slots, const std::wstring& base, size_t count);
 
   std::wstring m_text;

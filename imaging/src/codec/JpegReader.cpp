@@ -409,10 +409,14 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
                 coder.emplace(begin, end, conditioning);
             int eobRun = 0, left = restartInterval, next = 0;
             const int p1 = 1 << scan.al, m1 = -p1;
-            for (Component& c : comps) {
-                c.previousDc = 0;
-                c.arithmeticDc = JpegArithmeticDecoder::DcState();
-            }
+            // DC predictions and their contexts start again at the scan and at each restart.
+            auto resetDc = [&] {
+                for (Component& c : comps) {
+                    c.previousDc = 0;
+                    c.arithmeticDc = JpegArithmeticDecoder::DcState();
+                }
+            };
+            resetDc();
             auto restart = [&]() -> bool {
                 if (!restartInterval)
                     return true;
@@ -422,10 +426,7 @@ int DecodeJpeg(const uint8_t* data, size_t size, ImageTarget& target)
                     next = (next + 1) & 7;
                     left = restartInterval;
                     eobRun = 0;
-                    for (Component& c : comps) {
-                        c.previousDc = 0;
-                        c.arithmeticDc = JpegArithmeticDecoder::DcState();
-                    }
+                    resetDc();
                 }
                 --left;
                 return true;
