@@ -408,6 +408,24 @@ e2e_answer_box() {
   gt wait-gone --hwnd "$(e2e_field hwnd <<<"$box")" --timeout 30000 >/dev/null
 }
 
+# e2e_pick_item SHEET LIST INDEX [PREFIX]: item INDEX of the sheet's list view LIST made the
+# focused, selected one, as the arrow keys do; a failure's message begins with PREFIX.
+e2e_pick_item() {
+  local list keys="{HOME}" i
+  list=$(e2e_child "$1" "$2" SysListView32)
+  [ -n "$list" ] || e2e_fail "${4:-}no list $2 on the wizard page"
+  for ((i = 0; i < $3; i++)); do keys+="{DOWN}"; done
+  gt send-keys --hwnd "$list" --direct --keys "$keys" >/dev/null || e2e_fail "${4:-}cannot select in list $2"
+  e2e_idle
+}
+
+# The text of the record bar's record box (its edit control) in the main window.
+e2e_record_box() {
+  e2e_ids ID_DB_RECORD_NUMBER
+  gt get-text --hwnd "$(gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id="$ID_DB_RECORD_NUMBER" '
+    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == id && c == "Edit" {print h; exit}')" | e2e_field text
+}
+
 # --- printed output ---------------------------------------------------------------------------
 
 # e2e_printed QUEUE FOLDER MARKER: the PDF cups-pdf wrote into FOLDER for a job newer than the

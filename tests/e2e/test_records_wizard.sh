@@ -59,13 +59,6 @@ moves() {
   for ((i = 0; i < $1; i++)); do keys+="{DOWN}"; done
   printf '%s' "$keys"
 }
-# pick LIST INDEX: makes item INDEX of a list view the focused, selected one, as the arrow keys do.
-pick() {
-  local list
-  list=$(e2e_child "$SHEET" "$1" SysListView32)
-  [ -n "$list" ] || e2e_fail "no list $1 on the wizard page"
-  gt send-keys --hwnd "$list" --direct --keys "$(moves "$2")" >/dev/null || e2e_fail "cannot select in list $1"
-}
 # wizard: waits for the wizard's sheet (on its first page, the data-source choice); sets SHEET.
 wizard() {
   local out
@@ -121,7 +114,7 @@ e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 # The table page lists the file's one table; choosing it lists its columns.
 e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32 || e2e_fail "no table list"
-pick "$IDC_DBWIZ_TABLES" 0
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_TABLES" 0
 e2e_eventually 20 e2e_enabled "$SHEET" "$IDC_DBWIZ_VIEW_TABLE" || e2e_fail "choosing the table does not enable its preview"
 
 # The preview shows the table's 3 rows.
@@ -145,20 +138,20 @@ e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32 || e2e_fail "no pairing page"
 # Document fields: Text0 (String), CheckMark0 (Boolean); columns: name, city, member, visits.
 # The mark and the text column differ in type: refused with a message.
-pick "$IDC_DBWIZ_DOC_FIELDS" 1
-pick "$IDC_DBWIZ_TABLE_COLUMNS" 0
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" 1
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_TABLE_COLUMNS" 0
 e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
 box=$(gt wait-msgbox --image pressapp.exe --timeout 20000) || e2e_fail "pairing a mark with a text column was not refused"
 expected=$(awk -F'"' '$1 ~ /IDP_PAIR_TYPES_DIFFER/ {print $2; exit}' "$PRESSLINE_ROOT/pressapp/res/strings.rc2")
 e2e_assert_eq "$(e2e_field text <<<"$box")" "$expected" "the message of fields of different types"
 gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button 1 >/dev/null
 # The text field with "name", the mark with "member" (third column, second once "name" is paired).
-pick "$IDC_DBWIZ_DOC_FIELDS" 0
-pick "$IDC_DBWIZ_TABLE_COLUMNS" 0
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" 0
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_TABLE_COLUMNS" 0
 e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
 e2e_idle
-pick "$IDC_DBWIZ_DOC_FIELDS" 0
-pick "$IDC_DBWIZ_TABLE_COLUMNS" 1
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" 0
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_TABLE_COLUMNS" 1
 e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_press_when_enabled "$SHEET" "$FINISH_BUTTON"
@@ -166,22 +159,18 @@ gt wait-gone --hwnd "$SHEET" --timeout 30000 --fail-on-msgbox >/dev/null || e2e_
 e2e_idle
 
 # --- Stepping through the 4 records ------------------------------------------------------------
-box_text() {
-  gt get-text --hwnd "$(gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id="$ID_DB_RECORD_NUMBER" '
-    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == id && c == "Edit" {print h; exit}')" | e2e_field text
-}
 # at RECORD SHOT TICKED: the record box shows RECORD and the page the record's tick.
-at() { [ "$(box_text)" == "$1" ] && [ "$(record_shows "$2" | cut -d' ' -f2)" == "$3" ]; }
-e2e_eventually 20 at 0 rec0 1 || e2e_fail "after the import the page does not show record 0 (box '$(box_text)')"
+at() { [ "$(e2e_record_box)" == "$1" ] && [ "$(record_shows "$2" | cut -d' ' -f2)" == "$3" ]; }
+e2e_eventually 20 at 0 rec0 1 || e2e_fail "after the import the page does not show record 0 (box '$(e2e_record_box)')"
 hhh=$(e2e_darks rec0 $FIELD)
 command "$ID_DB_MOVE_LAST"
-e2e_eventually 10 at 3 rec3 1 || e2e_fail "the last record is not record 3 with a tick (box '$(box_text)')"
+e2e_eventually 10 at 3 rec3 1 || e2e_fail "the last record is not record 3 with a tick (box '$(e2e_record_box)')"
 cy=$(e2e_darks rec3 $FIELD)
 command "$ID_DB_MOVE_PREV"
-e2e_eventually 10 at 2 rec2 0 || e2e_fail "record 2 does not show a clear mark (box '$(box_text)')"
+e2e_eventually 10 at 2 rec2 0 || e2e_fail "record 2 does not show a clear mark (box '$(e2e_record_box)')"
 bartholomew=$(e2e_darks rec2 $FIELD)
 command "$ID_DB_MOVE_PREV"
-e2e_eventually 10 at 1 rec1 1 || e2e_fail "record 1 does not show a tick (box '$(box_text)')"
+e2e_eventually 10 at 1 rec1 1 || e2e_fail "record 1 does not show a tick (box '$(e2e_record_box)')"
 ann=$(e2e_darks rec1 $FIELD)
 e2e_log "letters' dark pixels: HHH $hhh, Ann $ann, Bartholomew $bartholomew, Cy $cy"
 e2e_assert_ok "each record shows its own text (Bartholomew longest)" \
@@ -218,16 +207,16 @@ e2e_eventually 20 name_is_outbox || e2e_fail "the wizard does not show the data 
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32 || e2e_fail "no table list"
-pick "$IDC_DBWIZ_TABLES" 0
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_TABLES" 0
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32 || e2e_fail "no pairing page"
-pick "$IDC_DBWIZ_DOC_FIELDS" 0
-pick "$IDC_DBWIZ_TABLE_COLUMNS" 0
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" 0
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_TABLE_COLUMNS" 0
 e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
 e2e_idle
-pick "$IDC_DBWIZ_DOC_FIELDS" 0
-pick "$IDC_DBWIZ_TABLE_COLUMNS" 0
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" 0
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_TABLE_COLUMNS" 0
 e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_press_when_enabled "$SHEET" "$FINISH_BUTTON"

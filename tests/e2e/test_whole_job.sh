@@ -208,41 +208,28 @@ e2e_eventually 20 name_shown || e2e_fail "4: the wizard does not show the databa
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32 || e2e_fail "4: no table list"
-# pick LIST INDEX: item INDEX of a list view selected as the arrow keys do.
-pick() {
-  local list keys="{HOME}" i
-  list=$(e2e_child "$SHEET" "$1" SysListView32)
-  [ -n "$list" ] || e2e_fail "4: no list $1 on the wizard page"
-  for ((i = 0; i < $2; i++)); do keys+="{DOWN}"; done
-  gt send-keys --hwnd "$list" --direct --keys "$keys" >/dev/null || e2e_fail "4: cannot select in list $1"
-  e2e_idle
-}
-pick "$IDC_DBWIZ_TABLES" 0
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_TABLES" 0 "4: "
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32 || e2e_fail "4: no pairing page"
 # The text field (first) with "name", then the mark (first of those left) with "paid".
-pick "$IDC_DBWIZ_DOC_FIELDS" 0
-pick "$IDC_DBWIZ_TABLE_COLUMNS" 0
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" 0 "4: "
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_TABLE_COLUMNS" 0 "4: "
 e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
 e2e_idle
-pick "$IDC_DBWIZ_DOC_FIELDS" 0
-pick "$IDC_DBWIZ_TABLE_COLUMNS" 0
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" 0 "4: "
+e2e_pick_item "$SHEET" "$IDC_DBWIZ_TABLE_COLUMNS" 0 "4: "
 e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_press_when_enabled "$SHEET" "$FINISH_BUTTON"
 gt wait-gone --hwnd "$SHEET" --timeout 30000 --fail-on-msgbox >/dev/null || e2e_fail "4: the wizard did not finish"
 e2e_idle
-record_box() {
-  gt get-text --hwnd "$(gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id="$ID_DB_RECORD_NUMBER" '
-    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == id && c == "Edit" {print h; exit}')" | e2e_field text
-}
-at_record() { [ "$(record_box)" == "$1" ]; }
-e2e_eventually 20 at_record 0 || e2e_mismatch "4: the page's own record is shown after the import" "$(record_box)" "0"
+at_record() { [ "$(e2e_record_box)" == "$1" ]; }
+e2e_eventually 20 at_record 0 || e2e_mismatch "4: the page's own record is shown after the import" "$(e2e_record_box)" "0"
 command $ID_DB_MOVE_FIRST
 command $ID_DB_MOVE_NEXT
 command $ID_DB_MOVE_NEXT
-e2e_eventually 10 at_record 2 || e2e_fail "4: the record box does not show record 2 ('$(record_box)')"
+e2e_eventually 10 at_record 2 || e2e_fail "4: the record box does not show record 2 ('$(e2e_record_box)')"
 e2e_shot "$VIEW" record2
 e2e_assert_ok "4: record 2 shows the mark clear" test "$(blacks record2 $TICK)" -le 3
 e2e_assert_ok "4: and its own text" test "$(blacks record2 $LETTERS)" -gt 20 -a "$(blacks record2 $LETTERS)" -ne "$(blacks placed $LETTERS)"

@@ -1,6 +1,8 @@
 #include "DocumentFakes.h"
 #include <gtest/gtest.h>
 #include "DialogScript.h"
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 int FakeObject::s_live = 0;
@@ -166,6 +168,27 @@ bool WriteImageFile(const std::string& path, int format, int pages, int dpi)
 std::unique_ptr<CLeafmarkDoc> NewDocument()
 {
     return std::unique_ptr<CLeafmarkDoc>(static_cast<CLeafmarkDoc*>(RUNTIME_CLASS(CLeafmarkDoc)->CreateObject()));
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void FillRecords(CLeafmarkDoc& doc, FakeObject* text, FakeObject* check, int records)
+{
+    for (int r = 0; r < records; ++r) {
+        if (r)
+            doc.AddRecord();
+        doc.SetCurRecord(r);
+        text->m_text.Format("r%d", r);
+        check->m_checked = r % 2;
+        doc.DoFieldsExchange(TRUE);
+    }
+    doc.SetCurRecord(0);
+    doc.DoFieldsExchange(FALSE);
+    doc.SetModifiedFlag(FALSE);
 }
 
 std::string Table(CLeafmarkDoc& doc, int page)

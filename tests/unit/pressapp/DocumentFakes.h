@@ -152,7 +152,13 @@ bool WriteImageFile(const std::string& path, int format, int pages, int dpi);
 
 std::unique_ptr<CLeafmarkDoc> NewDocument();
 
+// The whole file's bytes; empty when it cannot be read.
+std::string FileBytes(const std::string& path);
+
 // The page's table: "field names/record 0 cells/record 1 cells...", NULL cells as "-".
 std::string Table(CLeafmarkDoc& doc, int page);
 // Adds a named object to a page of the document the way the view does: list, then column.
 FakeObject* Place(CLeafmarkDoc& doc, int kind, int page, const char* text = "", BOOL field = FALSE);
+// Fills `records` records (at least one) through the two objects: record r holds "r<r>" in
+// `text` and r % 2 in `check`; the objects then show record 0 and the document is unmodified.
+void FillRecords(CLeafmarkDoc& doc, FakeObject* text, FakeObject* check, int records);

@@ -103,17 +103,21 @@ void ViewTest::Open(int width, int height, int dpi, CSize paper, int margin, CSi
         MakeImage(bitmap, width, height, dpi, colour);
         ASSERT_TRUE(m_doc->CreateFromBitmap(&bitmap, 0, 0));
     }
-    m_frame = new CFrameWnd;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(TestView);
-    context.m_pCurrentDoc = m_doc.get();
     CRect outer(0, 0, client.cx, client.cy);
     ::AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
-    ASSERT_TRUE(m_frame->Create(nullptr, "view", WS_OVERLAPPEDWINDOW, CRect(0, 0, outer.Width(), outer.Height()),
-                                nullptr, nullptr, 0, &context));
-    m_view = DYNAMIC_DOWNCAST(TestView, m_frame->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
-    ASSERT_NE(nullptr, m_view);
-    m_view->UpdatePrinterSettings();
+    ShowInFrame(m_doc.get(), m_frame, m_view, CRect(0, 0, outer.Width(), outer.Height()));
+}
+
+void ShowInFrame(CDocument* doc, CFrameWnd*& frame, TestView*& view, const CRect& rect)
+{
+    frame = new CFrameWnd;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(TestView);
+    context.m_pCurrentDoc = doc;
+    ASSERT_TRUE(frame->Create(nullptr, "view", WS_OVERLAPPEDWINDOW, rect, nullptr, nullptr, 0, &context));
+    view = DYNAMIC_DOWNCAST(TestView, frame->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
+    ASSERT_NE(nullptr, view);
+    view->UpdatePrinterSettings();
 }
 
 CSize ViewTest::Client() const

@@ -145,6 +145,11 @@ struct Shot {
     }
 };
 
+// A hidden frame of `rect` (outer size) showing `doc` in a TestView whose printer settings are
+// read; sets `frame` and `view` (fatal failures when either cannot be made).
+void ShowInFrame(CDocument* doc, CFrameWnd*& frame, TestView*& view,
+                 const CRect& rect = CRect(0, 0, 400, 300));
+
 class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override;

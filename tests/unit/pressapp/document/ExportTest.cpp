@@ -70,24 +70,11 @@ protected:
 const COLORREF kPageColours[] = {RGB(0, 128, 255), RGB(255, 128, 0), RGB(0, 160, 0)};
 const COLORREF kFrame = RGB(200, 0, 200);
 
-CString Res(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 COLORREF Pixel(const LBitmapBase& image, int x, int y)
 {
     std::vector<BYTE> row(image.GetBytesPerLine());
     image.GetRow(y, row.data(), row.size());
     return RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-}
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void Put(const std::string& path, const std::string& bytes)
@@ -147,15 +134,7 @@ protected:
         if (pages > 1)
             m_doc->SetPageImagePos(1, 10000, 5000);
         m_doc->SetImageModified(TRUE);
-        m_frame = new CFrameWnd;
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(TestView);
-        context.m_pCurrentDoc = m_doc.get();
-        ASSERT_TRUE(m_frame->Create(nullptr, "view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, nullptr, 0,
-                                    &context));
-        m_view = DYNAMIC_DOWNCAST(TestView, m_frame->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
-        ASSERT_NE(nullptr, m_view);
-        m_view->UpdatePrinterSettings();
+        ASSERT_NO_FATAL_FAILURE(ShowInFrame(m_doc.get(), m_frame, m_view));
         auto* frame = new CTranspRectangle(m_view, CRect(20000, 20000, 80000, 60000), kFrame, 4000, 0);
         frame->SetObjectName("Rectangle0");
         m_doc->GetObjectsList(0)->AddTail(frame);
@@ -253,7 +232,7 @@ TEST_F(Export, FailedExportLeavesTheOldFileAndSaysWhy)
     // A bitmap file holds one page: the second one fails.
     EXPECT_EQ(LBase::GetErrorString(LERR_MULTIPAGE_FORMAT),
               Shown([&] { EXPECT_FALSE(m_doc->ExportTo(path.c_str(), TRUE)); }));
-    EXPECT_EQ("the old file", Contents(path));
+    EXPECT_EQ("the old file", FileBytes(path));
     EXPECT_EQ(std::vector<std::string>{}, Others(m_temp, {"pages.bmp"}));
 
     // Cancel in the option dialog writes nothing and says nothing.
@@ -339,8 +318,8 @@ TEST_F(Export, SaveImageWritesTheBareImagesAndTakesTheFileAsSource)
     m_doc->SetModifiedFlag(FALSE);
     m_doc->OnFileSaveImageAs();
     EXPECT_EQ("tif", m_doc->defExt);
-    EXPECT_EQ((const char*)Res(IDS_SAVE_IMAGE_TITLE), m_doc->title);
-    EXPECT_EQ((const char*)(Res(IDS_FILTER_SAVE_PAGES) + Res(IDS_FILTER_SAVE_PAGES_ALL)),
+    EXPECT_EQ((const char*)LoadText(IDS_SAVE_IMAGE_TITLE), m_doc->title);
+    EXPECT_EQ((const char*)(LoadText(IDS_FILTER_SAVE_PAGES) + LoadText(IDS_FILTER_SAVE_PAGES_ALL)),
               m_doc->filter + "|");
     for (int page = 0; page < 3; ++page) {
         LBitmapBase read;
@@ -371,7 +350,7 @@ TEST_F(Export, FailedSaveImageKeepsTheOldFileAndTheChanges)
     Put(path, "the old file");
     EXPECT_EQ(LBase::GetErrorString(LERR_MULTIPAGE_FORMAT),
               Shown([&] { EXPECT_FALSE(m_doc->SaveImage(path.c_str(), nullptr)); }));
-    EXPECT_EQ("the old file", Contents(path));
+    EXPECT_EQ("the old file", FileBytes(path));
     EXPECT_TRUE(m_doc->IsImageModified());
     EXPECT_EQ(CString(), m_doc->GetImagePath());
     EXPECT_EQ(std::vector<std::string>{}, Others(m_temp, {"scan.bmp"}));
@@ -384,7 +363,7 @@ TEST_F(Export, RevertReloadsTheImagesOnlyOnYes)
     ASSERT_TRUE(m_doc->SaveImage(path.c_str(), nullptr));
     ASSERT_TRUE(m_doc->InvertImage(0));
     CString question;
-    question.Format(Res(IDP_REVERT_IMAGE), path.c_str());
+    question.Format(LoadText(IDP_REVERT_IMAGE), path.c_str());
     for (int answer : {IDNO, IDCANCEL, IDYES}) {
         EXPECT_EQ((const char*)question, Shown([&] { m_doc->OnFileRevertImage(); }, answer));
         const COLORREF expected = answer == IDYES ? kPageColours[0] : RGB(255, 127, 0);
@@ -437,7 +416,7 @@ TEST_F(Export, SaveAsTemplateKeepsTheModifiedStateAndReportsFailure)
         // A failure is told; a cancel is not.
         EXPECT_EQ(!c.result && *c.name, !shown.empty()) << c.name << ": " << shown;
     }
-    EXPECT_EQ("RKD", Contents(m_temp.Path("a.pdt")).substr(0, 3));
+    EXPECT_EQ("RKD", FileBytes(m_temp.Path("a.pdt")).substr(0, 3));
     EXPECT_EQ(std::vector<std::string>{}, Others(m_temp, {"a.pdt", "b.pdt"}));
 }
 
@@ -446,7 +425,7 @@ TEST_F(Export, ClosingAChangedDocumentAsksToSaveItAsTemplate)
     Open(1);
     m_doc->SetTitle("Form");
     CString question;
-    question.Format(Res(AFX_IDP_ASK_TO_SAVE), "Form");
+    question.Format(LoadText(AFX_IDP_ASK_TO_SAVE), "Form");
     struct Case {
         int answer;
         const char* name;   // what the template dialog gives, "" cancels it

@@ -16,19 +16,13 @@
 #include "DBImport.h"
 #include "DocumentFakes.h"
 #include "ImpExpProgressDlg.h"
+#include "MyProcs.h"
 #include "SQLRecordset.h"
 #include "resource.h"
 
 namespace {
 
 std::string S(const CString& text) { return std::string((const char*)text); }
-
-CString Res(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 CString Connect()
 {
@@ -136,17 +130,7 @@ struct Form {
     {
         text = Place(*doc, OBJKIND_TEXT, 0);
         check = Place(*doc, OBJKIND_CHECKMARK, 0);
-        for (int r = 0; r < records; ++r) {
-            if (r)
-                doc->AddRecord();
-            doc->SetCurRecord(r);
-            text->m_text.Format("r%d", r);
-            check->m_checked = r % 2;
-            doc->DoFieldsExchange(TRUE);
-        }
-        doc->SetCurRecord(0);
-        doc->DoFieldsExchange(FALSE);
-        doc->SetModifiedFlag(FALSE);
+        FillRecords(*doc, text, check, records);
     }
     std::string Shown() const { return S(text->m_text) + "," + std::to_string(check->m_checked); }
     void Command(UINT id) { ASSERT_TRUE(doc->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << "no handler for " << id; }
@@ -165,7 +149,7 @@ protected:
 TEST_F(ImpExpRun, ImportAppendsOneRecordPerFittingRow)
 {
     CString refused;
-    refused.Format(Res(IDP_IMPORT_ROWS_REFUSED), 2);
+    refused.Format(LoadText(IDP_IMPORT_ROWS_REFUSED), 2);
     const struct {
         const char* table;
         std::vector<std::pair<int, int>> pairs;
@@ -197,7 +181,7 @@ TEST_F(ImpExpRun, ImportAppendsOneRecordPerFittingRow)
         };
         form.Command(ID_DB_IMPORT_DATA);
         EXPECT_EQ(c.records, Table(*form.doc, 0));
-        EXPECT_EQ(S(Res(IDS_IMPORT_CAPTION)), form.doc->caption);
+        EXPECT_EQ(S(LoadText(IDS_IMPORT_CAPTION)), form.doc->caption);
         EXPECT_EQ(c.status, form.doc->lastStatus);
         EXPECT_EQ(c.error.empty() ? 0u : 1u, form.doc->errors.size());
         if (!c.error.empty() && !form.doc->errors.empty()) {
@@ -228,7 +212,7 @@ TEST_F(ImpExpRun, ExportWritesEveryRecordWithWhatTheObjectsShow)
     form.Command(ID_DB_EXPORT_DATA);
     EXPECT_EQ("r0|r1|edited|r3|r4", Column("SELECT name FROM exported ORDER BY rowid"));
     EXPECT_EQ("0|1|1|1|0", Column("SELECT member FROM exported ORDER BY rowid")) << "check marks are exported";
-    EXPECT_EQ(S(Res(IDS_EXPORT_CAPTION)), form.doc->caption);
+    EXPECT_EQ(S(LoadText(IDS_EXPORT_CAPTION)), form.doc->caption);
     EXPECT_EQ("Writing record 4 of 5", form.doc->lastStatus);
     EXPECT_TRUE(form.doc->errors.empty());
     EXPECT_EQ(5, form.doc->GetRecordsCount());
@@ -305,7 +289,7 @@ TEST_F(ImpExpRun, AFailedRowEndsTheExportAndTheDialogAndIsReported)
         form.doc->RunImpExp(wizard, list, FALSE);
         EXPECT_EQ("r0|r1", Column("SELECT name FROM exported ORDER BY rowid"));
         ASSERT_EQ(1u, form.doc->errors.size());
-        EXPECT_EQ(S(Res(database ? IDS_DATABASE_ERROR_NO_TEXT : IDP_TRANSFER_FAILED)), form.doc->errors[0]);
+        EXPECT_EQ(S(LoadText(database ? IDS_DATABASE_ERROR_NO_TEXT : IDP_TRANSFER_FAILED)), form.doc->errors[0]);
         EXPECT_EQ("Writing record 1 of 5", form.doc->lastStatus);
     }
 }
@@ -330,7 +314,7 @@ TEST_F(ImpExpRun, NothingToExchangeOrNoOpenTableStopsWithAMessage)
             return (INT_PTR)ID_WIZFINISH;
         };
         form.Command(command);
-        EXPECT_EQ(std::vector<std::string>{S(Res(IDP_RESULT_SET_NOT_OPEN))}, form.doc->errors) << command;
+        EXPECT_EQ(std::vector<std::string>{S(LoadText(IDP_RESULT_SET_NOT_OPEN))}, form.doc->errors) << command;
         EXPECT_EQ(2, form.doc->GetRecordsCount());
         // Cancelled: nothing further.
         Form cancelled(2);

@@ -21,12 +21,6 @@
 
 namespace {
 
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // One file as the mail got it: its path and its bytes at the time of sending.
 struct SentFile {
     std::string path;
@@ -91,7 +85,7 @@ protected:
         std::vector<SentFile> mail;
         for (POSITION pos = files.GetHeadPosition(); pos;) {
             const std::string path = (const char*)files.GetNext(pos);
-            mail.push_back({path, FileExists(path.c_str()) != FALSE, Contents(path)});
+            mail.push_back({path, FileExists(path.c_str()) != FALSE, FileBytes(path)});
         }
         mails.push_back(mail);
     }
@@ -111,13 +105,6 @@ protected:
 };
 
 const COLORREF kPageColours[] = {RGB(0, 128, 255), RGB(255, 128, 0), RGB(0, 160, 0)};
-
-CString Res(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 COLORREF Pixel(const LBitmapBase& image, int x, int y)
 {
@@ -187,15 +174,7 @@ protected:
             MakeImage(image, 100, 80, 100, kPageColours[i]);
             ASSERT_TRUE(i == 0 ? m_doc->CreateFromBitmap(&image, 0, 0) : m_doc->AppendPageFromBitmap(&image));
         }
-        m_frame = new CFrameWnd;
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(TestView);
-        context.m_pCurrentDoc = m_doc.get();
-        ASSERT_TRUE(m_frame->Create(nullptr, "view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, nullptr, 0,
-                                    &context));
-        m_view = DYNAMIC_DOWNCAST(TestView, m_frame->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
-        ASSERT_NE(nullptr, m_view);
-        m_view->UpdatePrinterSettings();
+        ASSERT_NO_FATAL_FAILURE(ShowInFrame(m_doc.get(), m_frame, m_view));
         if (pages > 1)
             m_view->SetActivePage(1);
     }
@@ -346,11 +325,11 @@ TEST_F(MailCommand, AttachmentNotWrittenSendsNothing)
         m_doc->renderFails = c.renderFails;
         m_doc->jpegChoice = c.jpegChoice;
         m_doc->tiffChoice = c.tiffChoice;
-        EXPECT_EQ(c.message ? (const char*)Res(c.message) : "", Mail()) << c.what;
+        EXPECT_EQ(c.message ? (const char*)LoadText(c.message) : "", Mail()) << c.what;
         EXPECT_EQ(0u, m_doc->mails.size()) << c.what;
         ExpectNoTempFilesLeft(c.what);
     }
-    EXPECT_EQ("The attachment could not be written, so no mail was sent.", std::string(Res(IDP_MAIL_ATTACHMENT_FAILED)));
+    EXPECT_EQ("The attachment could not be written, so no mail was sent.", std::string(LoadText(IDP_MAIL_ATTACHMENT_FAILED)));
 }
 
 // The fax prints directly with a record naming the document's path, the printer and its port,

@@ -32,17 +32,7 @@ struct Form {
           text(Place(*doc, OBJKIND_TEXT, 0)),
           check(Place(*doc, OBJKIND_CHECKMARK, 0))
     {
-        for (int r = 0; r < records; ++r) {
-            if (r)
-                doc->AddRecord();
-            doc->SetCurRecord(r);
-            text->m_text.Format("r%d", r);
-            check->m_checked = r % 2;
-            doc->DoFieldsExchange(TRUE);
-        }
-        doc->SetCurRecord(0);
-        doc->DoFieldsExchange(FALSE);
-        doc->SetModifiedFlag(FALSE);
+        FillRecords(*doc, text, check, records);
     }
     // What the objects show: "text,checked".
     std::string Shown() const { return std::string(text->m_text) + "," + std::to_string(check->m_checked); }

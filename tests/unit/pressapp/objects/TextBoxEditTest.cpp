@@ -2,6 +2,7 @@
 // input. The keys run without a view; Shift and Ctrl come from the thread's keyboard state.
 #include <cstring>
 #include <gtest/gtest.h>
+#include "KeyPress.h"
 #include "MyProcs.h"
 #include "TranspText.h"
 
@@ -21,42 +22,6 @@ std::vector<std::string> Lines(const CTranspText& t)
     for (int i = 0; i < t.GetLineCount(); ++i)
         out.push_back((const char*)t.GetLine(i));
     return out;
-}
-
-// Holds Shift and/or Ctrl in the thread's keyboard state while it lives.
-class Modifiers {
-public:
-    Modifiers(bool shift, bool ctrl)
-    {
-        BYTE keys[256];
-        ::GetKeyboardState(keys);
-        keys[VK_SHIFT] = shift ? 0x80 : 0;
-        keys[VK_CONTROL] = ctrl ? 0x80 : 0;
-        ::SetKeyboardState(keys);
-    }
-    ~Modifiers()
-    {
-        BYTE keys[256];
-        ::GetKeyboardState(keys);
-        keys[VK_SHIFT] = keys[VK_CONTROL] = 0;
-        ::SetKeyboardState(keys);
-    }
-};
-
-// One key: a virtual key (End, Home, arrows, Delete) or a character.
-struct Key {
-    UINT code;
-    bool virt;
-    bool shift = false;
-    bool ctrl = false;
-};
-Key V(UINT vk, bool shift = false, bool ctrl = false)
-{
-    return {vk, true, shift, ctrl};
-}
-Key C(UINT ch)
-{
-    return {ch, false};
 }
 
 void Press(CTranspText& t, const Key& k)

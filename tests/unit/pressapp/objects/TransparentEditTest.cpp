@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include "ArchiveBytes.h"
+#include "KeyPress.h"
 #include "MyProcs.h"
 #include "TranspBaseTestShape.h"
 #include "TranspText.h"
@@ -58,41 +59,6 @@ std::string Str(const RECT& r)
 {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom) + ")";
-}
-
-// Holds Shift and/or Ctrl in the thread's keyboard state while it lives.
-class Modifiers {
-public:
-    Modifiers(bool shift, bool ctrl)
-    {
-        BYTE keys[256];
-        ::GetKeyboardState(keys);
-        keys[VK_SHIFT] = shift ? 0x80 : 0;
-        keys[VK_CONTROL] = ctrl ? 0x80 : 0;
-        ::SetKeyboardState(keys);
-    }
-    ~Modifiers()
-    {
-        BYTE keys[256];
-        ::GetKeyboardState(keys);
-        keys[VK_SHIFT] = keys[VK_CONTROL] = 0;
-        ::SetKeyboardState(keys);
-    }
-};
-
-struct Key {
-    UINT code;
-    bool virt;
-    bool shift = false;
-    bool ctrl = false;
-};
-Key V(UINT vk, bool shift = false, bool ctrl = false)
-{
-    return {vk, true, shift, ctrl};
-}
-Key C(UINT ch)
-{
-    return {ch, false};
 }
 
 void Press(CTransparentEdit& e, const Key& k)

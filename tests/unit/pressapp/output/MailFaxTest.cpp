@@ -10,6 +10,7 @@
 #include "MailFormat.h"
 #include "MailState.h"
 #include "MainFrameFixture.h"
+#include "MyProcs.h"
 #include "SendFaxDialog.h"
 #include "SendFilesByMail.h"
 #include "SendMailDialog.h"
@@ -23,12 +24,6 @@ std::string BinPath(const std::string& name)
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path);
     return folder.substr(0, folder.find_last_of("\\/") + 1) + name;
-}
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The combo box's items as "text=data" in list order, and its selection.
@@ -69,7 +64,7 @@ protected:
         ::FindClose(find);
     }
     static void SetResult(int result) { std::ofstream(BinPath("mapi_result.txt")) << result; }
-    static std::string Sent() { return Contents(BinPath("mapi_sent.txt")); }
+    static std::string Sent() { return FileBytes(BinPath("mapi_sent.txt")); }
     // The box SendFilesByMail showed ("" for none).
     static std::string Send(CMailState& state, const CStringList& files)
     {
@@ -100,9 +95,7 @@ public:
 
 std::string Res(UINT id)
 {
-    CString text;
-    text.LoadString(id);
-    return (const char*)text;
+    return (const char*)LoadText(id);
 }
 
 }  // namespace

@@ -111,15 +111,7 @@ protected:
             MakeImage(more, 200, 100, 100, RGB(255, 128, 0));
             ASSERT_TRUE(m_doc->AppendPageFromBitmap(&more));
         }
-        m_frame = new CFrameWnd;
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(TestView);
-        context.m_pCurrentDoc = m_doc.get();
-        ASSERT_TRUE(m_frame->Create(nullptr, "view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, nullptr, 0,
-                                    &context));
-        m_view = DYNAMIC_DOWNCAST(TestView, m_frame->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
-        ASSERT_NE(nullptr, m_view);
-        m_view->UpdatePrinterSettings();
+        ASSERT_NO_FATAL_FAILURE(ShowInFrame(m_doc.get(), m_frame, m_view));
         CTranspObjectList* objects = m_doc->GetObjectsList(0);
         auto* text = new CTranspText(m_view, 100000, 150000, Style(12), "Saved text box", 0, TRUE);
         text->SetObjectName("Text0");
