@@ -246,8 +246,10 @@ int Poll(const Args& args, HWND window, const std::function<bool()>& done, bool&
     for (;;) {
         if (done()) return kOk;
         if (failOnBox) {
+            // A window that came up after `done` looked is checked again first: it may be the
+            // awaited one (or its coming may have ended what was awaited).
             HWND box = FindMessageBox(window, pid, image);
-            if (box) return ReportUnexpectedMessageBox(box);
+            if (box) return done() ? kOk : ReportUnexpectedMessageBox(box);
         }
         if (GetTickCount() - start >= args.TimeoutMs()) {
             timedOut = true;
