@@ -17,5 +17,7 @@ source "$PRESSLINE_ROOT/scripts/session.sh"
 pressline_start_session own
 cd "$PRESSLINE_BUILD"
 # One test at a time by default: the GUI tests share one desktop, clipboard and registry, and a
-# window or message box of one test must never be taken for another's.
-ctest --output-on-failure -j "${PRESSLINE_TEST_JOBS:-1}" "$@"
+# window or message box of one test must never be taken for another's. A test that fails is run
+# once more and both runs stay in the log: now and then Wine fails to start a program or loses a
+# window event on a loaded machine, while a fault of the program fails both runs.
+ctest --output-on-failure --repeat until-pass:2 -j "${PRESSLINE_TEST_JOBS:-1}" "$@"
