@@ -1,6 +1,7 @@
 // CWinApp settings: the registry key of the program (or its INI file) and the recent-file list.
 #include "fwwinapp.h"
 #include "fwhandles.h"
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,24 +31,18 @@ void CWinApp::SetRegistryKey(UINT nIDRegistryKey) {
     SetRegistryKey(key);
 }
 
-HKEY CWinApp::GetAppRegistryKey() {
+// The key path under HKEY_CURRENT_USER, made in one call: a settings read is then one open, the
+// read and one close (opening each level on its own cost four opens and four closes).
+HKEY CWinApp::GetSectionKey(const char* lpszSection) {
     if (!m_pszRegistryKey || !m_pszProfileName) return nullptr;
-    ScopedRegKey softwareKey;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ | KEY_WRITE, softwareKey.Receive()) != ERROR_SUCCESS)
-        return nullptr;
-    ScopedRegKey companyKey(CreateKey(softwareKey.Get(), m_pszRegistryKey));
-    if (!companyKey) return nullptr;
-    return CreateKey(companyKey.Get(), m_pszProfileName);
+    std::string path = "Software";
+    for (const char* part : {(const char*)m_pszRegistryKey, (const char*)m_pszProfileName, lpszSection})
+        if (part && *part) path.append("\\").append(part);
+    return CreateKey(HKEY_CURRENT_USER, path.c_str());
 }
 
-HKEY CWinApp::GetSectionKey(const char* lpszSection) {
-    HKEY app = GetAppRegistryKey();
-    if (!app) return nullptr;
-    // An empty section is the application's key itself.
-    if (!lpszSection || !*lpszSection) return app;
-    ScopedRegKey appKey(app);
-    return CreateKey(appKey.Get(), lpszSection);
-}
+// An empty section is the application's key itself.
+HKEY CWinApp::GetAppRegistryKey() { return GetSectionKey(nullptr); }
 
 UINT CWinApp::GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault) {
     if (!m_pszRegistryKey)
@@ -80,13 +75,16 @@ CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry
     }
     ScopedRegKey section(GetSectionKey(lpszSection));
     if (!section) return def;
-    DWORD type = 0, size = 0;
-    if (::RegQueryValueExA(section.Get(), lpszEntry, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        (type != REG_SZ && type != REG_EXPAND_SZ))
-        return def;
-    std::vector<char> buf(size + 1, '\0');
-    if (::RegQueryValueExA(section.Get(), lpszEntry, nullptr, &type, (LPBYTE)buf.data(), &size) != ERROR_SUCCESS)
-        return def;
+    // Most values fit the first buffer: one read; a longer one is read again at its size.
+    DWORD type = 0;
+    std::vector<char> buf(260, '\0');
+    DWORD size = (DWORD)buf.size() - 1;
+    LONG r = ::RegQueryValueExA(section.Get(), lpszEntry, nullptr, &type, (LPBYTE)buf.data(), &size);
+    if (r == ERROR_MORE_DATA) {
+        buf.assign(size + 1, '\0');
+        r = ::RegQueryValueExA(section.Get(), lpszEntry, nullptr, &type, (LPBYTE)buf.data(), &size);
+    }
+    if (r != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return def;
     return CString(buf.data());
 }
 

@@ -4,6 +4,7 @@
 #include "TestApp.h"
 #include <shlwapi.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -79,6 +80,13 @@ TEST_F(Profile, ValuesLiveUnderSoftwareKeyAndProfileName) {
     EXPECT_EQ(-5, (int)app.GetProfileInt("Settings", "Number", 0));
     EXPECT_STREQ("hello", app.GetProfileString("Settings", "Text"));
     EXPECT_EQ(1, (int)app.GetProfileInt("", "FirstLaunch", -1));
+    // Texts around the size the first read takes, and one far longer.
+    for (int length : {258, 259, 260, 1000}) {
+        std::string longText(length, 'x');
+        longText.back() = 'y';
+        ASSERT_TRUE(app.WriteProfileString("Settings", "Long", longText.c_str()));
+        EXPECT_STREQ(longText.c_str(), app.GetProfileString("Settings", "Long")) << length;
+    }
     LPBYTE data = nullptr;
     UINT n = 0;
     ASSERT_TRUE(app.GetProfileBinary("Settings", "Blob", &data, &n));
