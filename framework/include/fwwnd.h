@@ -43,6 +43,11 @@ public:
 
     static CWnd* FromHandle(HWND hWnd);
     static CWnd* FromHandlePermanent(HWND hWnd);
+    // The window that owns a modal window or another program's window: `hParent`, else the main
+    // window (else the active one), taken up to its top-level window and then to the pop-up that
+    // window showed last. With `pWndTop`, the top-level window above that owner, when it is
+    // another one and still enabled, is disabled and handed back there (nullptr otherwise).
+    static HWND GetSafeOwner_(HWND hParent, HWND* pWndTop);
     // Deletes this thread's temporary wrappers (windows, menus, device contexts, GDI objects).
     static void DeleteTempMap();
     BOOL Attach(HWND hWndNew);

@@ -7,15 +7,7 @@ IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
 IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
 IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
 
-HWND CCommonDialog::OwnerWindow() const {
-    HWND owner = AfxGetSafeHwnd(m_pParentWnd);
-    if (!owner) {
-        CWnd* main = AfxGetMainWnd();
-        owner = main ? main->m_hWnd : ::GetActiveWindow();
-    }
-    while (owner && (::GetWindowLongPtrA(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
-    return owner ? ::GetLastActivePopup(owner) : nullptr;
-}
+HWND CCommonDialog::OwnerWindow() const { return GetSafeOwner_(AfxGetSafeHwnd(m_pParentWnd), nullptr); }
 
 // The hook of the explorer-style file dialog: its child dialog becomes the CFileDialog's
 // window, so the object sees the dialog's notifications.

@@ -101,17 +101,8 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd)
     return CreateDlgIndirect(lpDialogTemplate, pParentWnd ? pParentWnd : AfxGetMainWnd(), AfxGetInstanceHandle());
 }
 
-HWND CDialog::PreModal() {
-    HWND parent = AfxGetSafeHwnd(m_pParentWnd);
-    if (!parent) {
-        CWnd* main = AfxGetMainWnd();
-        parent = main ? main->m_hWnd : ::GetActiveWindow();
-    }
-    // A dialog belongs to a top-level window, the one the user last worked in.
-    while (parent && (::GetWindowLongPtrA(parent, GWL_STYLE) & WS_CHILD)) parent = ::GetParent(parent);
-    if (parent) parent = ::GetLastActivePopup(parent);
-    return parent;
-}
+// A dialog belongs to a top-level window, the one the user last worked in.
+HWND CDialog::PreModal() { return GetSafeOwner_(AfxGetSafeHwnd(m_pParentWnd), nullptr); }
 
 INT_PTR CDialog::DoModal() {
     HINSTANCE inst;

@@ -3,6 +3,7 @@
 #include "fwstate.h"
 #include "fwapp.h"
 #include "fwthread.h"
+#include "fwwinapp.h"
 #include <set>
 #include <string>
 
@@ -145,6 +146,24 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
     auto& map = FwState().permanentWnd;
     auto it = map.find(hWnd);
     return it == map.end() ? nullptr : it->second;
+}
+
+HWND CWnd::GetSafeOwner_(HWND hParent, HWND* pWndTop) {
+    if (pWndTop) *pWndTop = nullptr;
+    HWND owner = hParent;
+    if (!owner) {
+        CWnd* main = AfxGetMainWnd();
+        owner = main ? main->m_hWnd : ::GetActiveWindow();
+    }
+    while (owner && (::GetWindowLongPtrA(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
+    HWND top = owner;
+    for (HWND parent = top ? ::GetParent(top) : nullptr; parent; parent = ::GetParent(parent)) top = parent;
+    if (owner) owner = ::GetLastActivePopup(owner);
+    if (pWndTop && top && top != owner && ::IsWindowEnabled(top)) {
+        ::EnableWindow(top, FALSE);
+        *pWndTop = top;
+    }
+    return owner;
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {

@@ -16,28 +16,6 @@ const ULONG kSendSuccess = 0;
 const ULONG kUserAbort = 1;
 const ULONG kLogonFailure = 3;
 
-// The window that owns what the mail program shows: the main window (or the top-level window
-// holding it), or the pop-up it shows last. Its top-level window, when that is another one and
-// still enabled, is disabled and handed back in `top`.
-HWND FindSafeOwner(HWND& top)
-{
-    top = nullptr;
-    CWnd* main = AfxGetMainWnd();
-    HWND owner = main ? main->GetSafeHwnd() : nullptr;
-    while (owner && (::GetWindowLongA(owner, GWL_STYLE) & WS_CHILD))
-        owner = ::GetParent(owner);
-    HWND topLevel = owner;
-    for (HWND parent = topLevel ? ::GetParent(topLevel) : nullptr; parent; parent = ::GetParent(parent))
-        topLevel = parent;
-    if (owner)
-        owner = ::GetLastActivePopup(owner);
-    if (topLevel && topLevel != owner && ::IsWindowEnabled(topLevel)) {
-        ::EnableWindow(topLevel, FALSE);
-        top = topLevel;
-    }
-    return owner;
-}
-
 struct ModelessSearch {
     HWND owner;
     HWND top;
@@ -116,7 +94,7 @@ void SendFilesByMail(CMailState& state, const CStringList& files)
         std::vector<char> delimiter = Writable(";"), pathList = Writable(paths), nameList = Writable(names);
 
         HWND top = nullptr;
-        HWND owner = FindSafeOwner(top);
+        HWND owner = CWnd::GetSafeOwner_(nullptr, &top);
         const std::vector<HWND> modeless = DisableModelessWindows(owner, top);
         if (owner)
             ::SetCapture(owner);
