@@ -460,8 +460,13 @@ void CDockBar::SizeParent(AFX_SIZEPARENTPARAMS* layout) {
     if (horz) layout->sizeTotal.cy += thickness;
     else layout->sizeTotal.cx += thickness;
     if (layout->hDWP) {
-        layout->hDWP = ::DeferWindowPos(layout->hDWP, m_hWnd, nullptr, r.left, r.top, r.Width(), r.Height(),
-                                        SWP_NOZORDER | SWP_NOACTIVATE);
+        // Bars that stretch take their length from this window's size, so it gets its place at
+        // once rather than with the frame's deferred batch: laid out against the old size they
+        // would be laid out again (and repainted) by the next layout.
+        CRect now;
+        GetWindowRect(&now);
+        ::MapWindowPoints(nullptr, ::GetParent(m_hWnd), (POINT*)&now, 2);
+        if (now != r) ::SetWindowPos(m_hWnd, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         // The bars are children of this window: their own positions are placed at once.
         HDWP inner = ::BeginDeferWindowPos(8);
         Layout(&inner, CRect(0, 0, r.Width(), r.Height()));

@@ -260,6 +260,31 @@ TEST_F(Bars, BarsDockAtTheirSidesInOrder) {
     EXPECT_EQ(nullptr, frame->GetControlBar(kBarTop2 + 100));
 }
 
+// A bar as long as the window it is docked in, as a bar spanning the frame is.
+class CSpanningBar : public CToolBar {
+public:
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override {
+        CSize size = CToolBar::CalcFixedLayout(bStretch, bHorz);
+        RECT parent = {};
+        ::GetClientRect(::GetParent(m_hWnd), &parent);
+        size.cx = parent.right;
+        return size;
+    }
+};
+
+TEST_F(Bars, ABarSpanningItsSideFollowsTheFrameInOneLayout) {
+    CSpanningBar bar;
+    MakeBar(bar, kBarTop1, CBRS_ALIGN_TOP);
+    frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    for (int width : {800, 500}) {
+        // One resize, one layout: the bar spans the new width at once.
+        frame->SetWindowPos(nullptr, 0, 0, width, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CRect client;
+        frame->GetClientRect(&client);
+        EXPECT_EQ(client.Width(), ScreenRect(&bar).Width()) << width;
+    }
+}
+
 TEST_F(Bars, HiddenBarGivesItsRoomToTheView) {
     CToolBar top1;
     MakeBar(top1, kBarTop1, CBRS_ALIGN_ANY);
