@@ -1,7 +1,8 @@
 // Control wrappers: thin CWnd classes over the standard and common controls, plus
-// CImageList. They add no data to CWnd, so a temporary CWnd from GetDlgItem can be used as
-// one of them. Owner-drawn controls get their DrawItem/MeasureItem/CompareItem/DeleteItem
-// calls back from the parent (reflection).
+// CImageList. Their members only send messages (CComboBoxEx keeps its entries, but reaches
+// them through messages too), so a temporary CWnd from GetDlgItem can be used as one of
+// them. Owner-drawn controls get their DrawItem/MeasureItem/CompareItem/DeleteItem calls
+// back from the parent (reflection).
 #pragma once
 #include "fwwnd.h"
 #include "fwcoll.h"
@@ -354,9 +355,18 @@ public:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
+// The extended combo box with pictures: one owner-drawn "ComboBox" window that draws each
+// entry as a ComboBoxEx does (the entry's picture from the image list, then its text) and
+// answers the CBEM_ messages itself, so the members below and code that sends CBEM_ or CB_
+// messages work as on a ComboBoxEx: the item data of an entry is its lParam. The entries are
+// kept by the object bound to the window; the members only send messages, so a temporary
+// wrapper of the window works too. Drop lists and drop-downs; the list keeps the order of
+// insertion (CBS_SORT is not taken).
 class CComboBoxEx : public CComboBox {
     DECLARE_DYNAMIC(CComboBoxEx)
 public:
+    CComboBoxEx();
+    ~CComboBoxEx() override;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     int InsertItem(const COMBOBOXEXITEMA* pCBItem) { return (int)SendMessage(CBEM_INSERTITEMA, 0, (LPARAM)pCBItem); }
     int DeleteItem(int iIndex) { return (int)SendMessage(CBEM_DELETEITEM, (WPARAM)iIndex); }
@@ -370,4 +380,38 @@ public:
     CEdit* GetEditCtrl() { return (CEdit*)CWnd::FromHandle((HWND)SendMessage(CBEM_GETEDITCONTROL)); }
     DWORD GetExtendedStyle() const { return (DWORD)SendMessage(CBEM_GETEXTENDEDSTYLE); }
     DWORD SetExtendedStyle(DWORD dwExMask, DWORD dwExStyles) { return (DWORD)SendMessage(CBEM_SETEXTENDEDSTYLE, dwExMask, dwExStyles); }
+    // Draws entry itemID (-1: the empty selection field) into the structure's DC.
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+    // The height of an entry: the font's line plus 3, or the pictures' height when taller.
+    int GetEntryHeight() const;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Gives the window a font when it has none and sets the entries' height.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    struct Entry {
+        UINT mask = 0;
+        CString text;
+        int iImage = 0, iSelectedImage = 0, iOverlay = 0, iIndent = 0;
+        LPARAM lParam = 0;
+    };
+    Entry* FindEntry(int index);
+    int InsertEntry(const COMBOBOXEXITEMA& item);
+    int DeleteEntry(int index);
+    BOOL GetEntry(COMBOBOXEXITEMA& item);
+    BOOL SetEntry(const COMBOBOXEXITEMA& item);
+    void NotifyEntry(UINT code, const Entry& entry, int index);
+    void ApplyEntryHeight();
+    int FindEntryText(int start, const char* text, bool prefix) const;
+
+    std::vector<Entry> m_entries;
+    Entry m_editEntry;
+    HIMAGELIST m_hImages = nullptr;
+    DWORD m_dwExStyle = 0;
+    int m_nSelected = -1;
+    HFONT m_hDefaultFont = nullptr;
 };

@@ -13,7 +13,6 @@ IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
-IMPLEMENT_DYNAMIC(CComboBoxEx, CComboBox)
 
 void AfxInitCommonControls(DWORD dwFlags) {
     INITCOMMONCONTROLSEX icc = {sizeof icc, dwFlags};
@@ -416,7 +415,3 @@ BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     return DrawItemNotify(this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
-BOOL CComboBoxEx::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    AfxInitCommonControls(ICC_USEREX_CLASSES);
-    return CWnd::Create(WC_COMBOBOXEXA, nullptr, dwStyle, rect, pParentWnd, nID);
-}
