@@ -413,5 +413,6 @@ private:
     HIMAGELIST m_hImages = nullptr;
     DWORD m_dwExStyle = 0;
     int m_nSelected = -1;
+    int m_nEntryHeight = 0;
     HFONT m_hDefaultFont = nullptr;
 };

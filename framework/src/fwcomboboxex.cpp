@@ -75,9 +75,12 @@ int CComboBoxEx::GetEntryHeight() const {
 void CComboBoxEx::ApplyEntryHeight() {
     if (!m_hWnd) return;
     int height = GetEntryHeight();
-    // Each change of height moves the window: only when it changes.
-    if (GetItemHeight(-1) != height) SendMessage(CB_SETITEMHEIGHT, (WPARAM)-1, height);
-    if (GetItemHeight(0) != height) SendMessage(CB_SETITEMHEIGHT, 0, height);
+    // Each change of height moves the window: only when it changes. (The field's height read
+    // back need not be the one set, so the last one set is kept.)
+    if (height == m_nEntryHeight) return;
+    SendMessage(CB_SETITEMHEIGHT, (WPARAM)-1, height);
+    SendMessage(CB_SETITEMHEIGHT, 0, height);
+    m_nEntryHeight = height;
 }
 
 void CComboBoxEx::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
@@ -361,6 +364,7 @@ LRESULT CComboBoxEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m_editEntry = Entry();
         m_hImages = nullptr;
         m_nSelected = -1;
+        m_nEntryHeight = 0;
         return result;
     }
     default:
