@@ -511,8 +511,7 @@ EncodedImage EncodeImage(const RasterImage& img, const ImageEncodeOptions& optio
   }
   if (!img.alpha.empty()) {
     out.hasMask = true;
-    out.maskDict = "/Type /XObject /Subtype /Image /Width " + std::to_string(img.width) + " /Height " +
-                   std::to_string(img.height) + " /ColorSpace /DeviceGray /BitsPerComponent 8";
+    out.maskDict = ImageDict(img.width, img.height, RasterImage::Space::Gray, Bytes(), 8, false);
     if (options.compress) {
       out.maskData = Deflate(img.alpha, options.level);
       out.maskDict += " /Filter /FlateDecode";

@@ -171,9 +171,7 @@ int ShowBox(const char* text, UINT helpContext, UINT style)
 
 int ShowBox(UINT stringId, UINT style)
 {
-    CString text;
-    text.LoadString(stringId);
-    return ShowBox(text, stringId, style);
+    return ShowBox(LoadText(stringId), stringId, style);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "NativeDocFile.h"
 #include <algorithm>
 #include <new>
-#include <string>
 #include <vector>
 #include "lmemfile.h"
 #include "MyProcs.h"
@@ -343,11 +342,9 @@ void PAGEINFO::DecodeAhead()
         FinishEncoding();
         if (m_Image.IsAllocated() || m_nCacheSize == 0)
             return;
-        // The thread gets plain copies: the page's strings are not shared with it.
-        const std::string path = (const char*)m_strCacheFile;
-        const int32_t size = m_nCacheSize;
-        m_pAhead.reset(new CPageImageAhead([path, size](LBitmapBase& target) {
-            return DecodeFile(CString(path.c_str()), size, target);
+        // The thread gets its own copies of the path and size.
+        m_pAhead.reset(new CPageImageAhead([path = m_strCacheFile, size = m_nCacheSize](LBitmapBase& target) {
+            return DecodeFile(path, size, target);
         }));
     DEF_CATCH_VOID
 }

@@ -1,20 +1,11 @@
 #include "TextWidthCache.h"
 #include <cstring>
 
-CTextWidthCache::~CTextWidthCache()
-{
-    if (m_hFont)
-        ::DeleteObject(m_hFont);
-}
-
 void CTextWidthCache::UseFont(const LOGFONTA& lf)
 {
     if (m_bFont && std::memcmp(&m_Font, &lf, sizeof lf) == 0)
         return;
-    if (m_hFont) {
-        ::DeleteObject(m_hFont);
-        m_hFont = nullptr;
-    }
+    m_PointFont.DeleteObject();
     m_Font = lf;
     m_bFont = true;
     m_bHeight = false;
@@ -23,12 +14,9 @@ void CTextWidthCache::UseFont(const LOGFONTA& lf)
 
 HFONT CTextWidthCache::GetPointFont()
 {
-    if (!m_hFont && m_bFont) {
-        CFont font;
-        if (font.CreatePointFontIndirect(&m_Font, nullptr))
-            m_hFont = (HFONT)font.Detach();
-    }
-    return m_hFont;
+    if (!m_PointFont.GetSafeHandle() && m_bFont)
+        m_PointFont.CreatePointFontIndirect(&m_Font, nullptr);
+    return (HFONT)m_PointFont.GetSafeHandle();
 }
 
 BOOL CTextWidthCache::Find(size_t i, const CString& text, int& width) const

@@ -10,7 +10,7 @@
 class CTextWidthCache {
 public:
     CTextWidthCache() = default;
-    ~CTextWidthCache();
+    // The font handle is owned: no copies.
     CTextWidthCache(const CTextWidthCache&) = delete;
     CTextWidthCache& operator=(const CTextWidthCache&) = delete;
 
@@ -34,7 +34,7 @@ private:
         bool valid = false;
     };
     LOGFONTA m_Font = {};
-    HFONT m_hFont = nullptr;
+    CFont m_PointFont;
     bool m_bFont = false;
     int m_nHeight = 0;
     bool m_bHeight = false;

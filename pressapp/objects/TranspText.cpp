@@ -145,13 +145,18 @@ int CTranspText::Orientation() const
 
 // --- Geometry --------------------------------------------------------------------------------
 
+// The font of the line widths on the view: made once, not for every measuring.
+void CTranspText::UseViewFont()
+{
+    LOGFONTA lf = m_TextStyle.logFont;
+    lf.lfHeight = (LONG)(lf.lfHeight * GetFontScaleFactor(m_pView));
+    m_ViewWidths.UseFont(lf);
+}
+
 CSize CTranspText::GetStringSize(const char* text)
 {
     DEF_TRY("CTranspText::GetStringSize")
-        // The font of the line widths: made once, not for every measuring.
-        LOGFONTA lf = m_TextStyle.logFont;
-        lf.lfHeight = (LONG)(lf.lfHeight * GetFontScaleFactor(m_pView));
-        m_ViewWidths.UseFont(lf);
+        UseViewFont();
         return StringSizeInFont(m_pView, m_ViewWidths.GetPointFont(), IsStepped(), m_TextStyle.charStep, text);
     DEF_CATCH(CSize(0, 0))
 }
@@ -160,9 +165,7 @@ BOOL CTranspText::MeasureViewLines(int& widest, int& lh)
 {
     widest = lh = 0;
     DEF_TRY("CTranspText::MeasureViewLines")
-        LOGFONTA lf = m_TextStyle.logFont;
-        lf.lfHeight = (LONG)(lf.lfHeight * GetFontScaleFactor(m_pView));
-        m_ViewWidths.UseFont(lf);
+        UseViewFont();
         const BOOL stepped = IsStepped();
         int step = 0;
         if (stepped) {

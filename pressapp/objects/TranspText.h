@@ -204,6 +204,8 @@ private:
     // The widest line and the line height on the view as GetStringSize gives them; FALSE when
     // the font or the screen context cannot be had (both 0 then).
     BOOL MeasureViewLines(int& widest, int& lh);
+    // Hands the view's scaled text font to the width cache (which makes it when first needed).
+    void UseViewFont();
     // After a key: only what a change of one line moved (the line, and the frame's right edge
     // when the widest line changed) is drawn at once (DrawNowWithCaret) or else invalidated;
     // any other change invalidates the old and the new repaint rectangles.

@@ -168,6 +168,8 @@ public:
     using CTextLines::HoldsMarker;
 
 private:
+    // The header strip beside a text rectangle already measured.
+    RECT HeaderBeside(const RECT& text);
     struct UndoRecord {
         CString text;
         int caretColumn;

@@ -69,11 +69,16 @@ void CTransparentEdit::GetHeaderRect(RECT* pRect)
             return;
         CRect r(0, 0, 0, 0);
         GetTextRect(&r);
-        LOGFONTA lf = GetTextStyle().logFont;
-        lf.lfFaceName[LF_FACESIZE - 1] = 0;
-        const int marker = StringSizeOnView(m_pView, lf, FALSE, 0, kMarker).cx;
-        *pRect = {r.left - marker, r.top, r.left + 1, r.bottom};
+        *pRect = HeaderBeside(r);
     DEF_CATCH_VOID
+}
+
+RECT CTransparentEdit::HeaderBeside(const RECT& text)
+{
+    LOGFONTA lf = GetTextStyle().logFont;
+    lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    const int marker = StringSizeOnView(m_pView, lf, FALSE, 0, kMarker).cx;
+    return {text.left - marker, text.top, text.left + 1, text.bottom};
 }
 
 void CTransparentEdit::GetEditRect(RECT* pRect)
@@ -81,9 +86,10 @@ void CTransparentEdit::GetEditRect(RECT* pRect)
     DEF_TRY("CTransparentEdit::GetEditRect")
         if (!pRect)
             return;
-        CRect text(0, 0, 0, 0), header(0, 0, 0, 0);
+        // The lines are measured once for both rectangles.
+        CRect text(0, 0, 0, 0);
         GetTextRect(&text);
-        GetHeaderRect(&header);
+        CRect header(HeaderBeside(text));
         CRect both;
         both.UnionRect(&text, &header);
         *pRect = both;
