@@ -421,7 +421,7 @@ e2e_pick_item() {
 
 # The text of the record bar's record box (its edit control) in the main window.
 e2e_record_box() {
-  e2e_ids ID_DB_RECORD_NUMBER
+  [ -n "${ID_DB_RECORD_NUMBER:-}" ] || e2e_ids ID_DB_RECORD_NUMBER
   gt get-text --hwnd "$(gt list-children --hwnd "$E2E_APP_HWND" | awk -F= -v id="$ID_DB_RECORD_NUMBER" '
     $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == id && c == "Edit" {print h; exit}')" | e2e_field text
 }

@@ -46,12 +46,12 @@ open_and_draw() {
   local waited=0
   until e2e_eventually 30 e2e_has_view; do waited=$((waited + 1)); [ $waited -lt 3 ] || e2e_fail "no document for $1"; done
   VIEW=$(e2e_find_view)
-  gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+  e2e_idle
   gt send-command --hwnd "$E2E_APP_HWND" --id $ID_DRAWINGTOOLS_RECTANGLE --wait >/dev/null
   gt mouse-press --hwnd "$VIEW" --x 40 --y 40 >/dev/null
   gt mouse-move --hwnd "$VIEW" --x 120 --y 100 --held >/dev/null
   gt mouse-release --hwnd "$VIEW" --x 120 --y 100 >/dev/null
-  gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+  e2e_idle
 }
 # Export command for a one-page document: straight to the file dialog.
 export_to() {

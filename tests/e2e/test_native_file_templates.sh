@@ -52,12 +52,12 @@ e2e_start_app
 e2e_wait_main_window
 e2e_new_document
 VIEW=$(e2e_find_view)
-gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+e2e_idle
 gt send-command --hwnd "$E2E_APP_HWND" --id $ID_DRAWINGTOOLS_RECTANGLE --wait >/dev/null
 mouse press 40 40
 mouse move 120 100 --held
 mouse release 120 100
-gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+e2e_idle
 e2e_shot "$VIEW" drawn
 e2e_assert_ok "the rectangle is drawn" test "$(pixel drawn 60 40)" != "FFFFFF"
 
@@ -77,7 +77,7 @@ e2e_start_app "$(e2e_winpath "$FORM")"
 e2e_wait_main_window
 e2e_eventually 30 e2e_has_view || e2e_fail "no document window for the template"
 VIEW=$(e2e_find_view)
-gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+e2e_idle
 e2e_shot "$VIEW" reopened
 e2e_assert_eq "$(pixel reopened 60 40)" "$(pixel drawn 60 40)" "the rectangle's top edge is where it was"
 e2e_assert_eq "$(pixel reopened 40 60)" "$(pixel drawn 40 60)" "its left edge too"
@@ -90,7 +90,7 @@ e2e_start_app
 e2e_wait_main_window
 e2e_eventually 30 e2e_has_view || e2e_fail "the start template made no document"
 VIEW=$(e2e_find_view)
-gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+e2e_idle
 e2e_shot "$VIEW" start
 e2e_assert_eq "$(pixel start 60 40)" "$(pixel drawn 60 40)" "the start template shows the rectangle"
 quit_app

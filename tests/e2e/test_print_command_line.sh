@@ -35,7 +35,7 @@ e2e_start_app "$(e2e_winpath "$PAGES")"
 e2e_wait_main_window
 waited=0
 until e2e_eventually 30 e2e_has_view; do waited=$((waited + 1)); [ $waited -lt 4 ] || e2e_fail "no document for the pages"; done
-gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+e2e_idle
 DOC="$E2E_TMP/printed.pdt"
 gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_SAVE_AS_TEMPLATE >/dev/null
 dialog=$(gt wait-window --class '#32770' --image pressapp.exe --visible --fail-on-msgbox --timeout 30000) ||

@@ -58,8 +58,7 @@ preview=$(gt wait-window --title-contains 'Print Preview' --image pressapp.exe -
 preview_hwnd=$(e2e_field hwnd <<<"$preview")
 e2e_assert_match "$(gt list-children --hwnd "$preview_hwnd")" "text=Page 1 of 1" "the preview names its page"
 gt wait-idle --hwnd "$preview_hwnd" --timeout 20000 >/dev/null
-gt screenshot --hwnd "$preview_hwnd" --client --out "$(e2e_winpath "$E2E_TMP")\\preview.bmp" >/dev/null ||
-  e2e_fail "no screenshot of the preview"
+e2e_shot "$preview_hwnd" preview || e2e_fail "no screenshot of the preview"
 blue=$(convert "$E2E_TMP/preview.bmp" -fill black +opaque '#0000FF' -fill white -opaque '#0000FF' -format '%[fx:mean]' info:)
 e2e_assert_ok "the preview shows the blue block of the page image ($blue of its pixels)" \
   awk -v b="$blue" 'BEGIN {exit !(b > 0.002)}'

@@ -25,7 +25,7 @@ e2e_wait_main_window
 gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_NEW >/dev/null
 box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || e2e_fail "no new-document dialog"
 gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDOK >/dev/null
-gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+e2e_idle
 
 gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_SAVE_AS_PDF >/dev/null
 dialog=$(gt wait-window --class '#32770' --title-contains 'Save' --image pressapp.exe --visible --timeout 30000) ||

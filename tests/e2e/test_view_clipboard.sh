@@ -39,7 +39,7 @@ new_document() {
   e2e_eventually 30 test "$(view_count)" -ge $n || e2e_fail "no document window after New"
   VIEW=$(views | grep -vxF -f <(printf '%s\n' $before) | head -n1)
   [ -n "$VIEW" ] || e2e_fail "the new page view is not found"
-  gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+  e2e_idle
 }
 # inked SHOT GEOMETRY: the bounds WxH+X+Y of the pixels that are not white in the area (WxH+X+Y).
 inked() {

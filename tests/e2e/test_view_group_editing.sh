@@ -25,7 +25,7 @@ mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" "${@:4}" >/dev/null || 
 command() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null || e2e_fail "command $1"; e2e_idle; }
 keys() { gt send-keys --hwnd "$VIEW" --keys "$1" >/dev/null || e2e_fail "keys $1"; e2e_idle; }
 drag() { mouse press "$1" "$2"; mouse move "$3" "$4" --held; mouse release "$3" "$4"; e2e_idle; }
-# shown NAME GEOMETRY...: polls until a fresh e2e_shot "$VIEW" NAME has ink in each area; fails the test after
+# shown NAME GEOMETRY...: polls until a fresh shot NAME has ink in each area; fails the test after
 # 10 seconds.
 shown() {
   local name=$1 g

@@ -25,14 +25,14 @@ convert -size 40x30 xc:'#FF0000' -type TrueColor BMP3:"$PICS/red.bmp" || e2e_fai
 convert -size 30x20 xc:'#0000FF' -type TrueColor BMP3:"$PICS/blue.bmp" || e2e_fail "no blue picture"
 PICS_WIN=$(e2e_winpath "$PICS")
 
-# colour SHOT X Y: the colour of a pixel of the e2e_shot "$VIEW", as #RRGGBB.
+# colour SHOT X Y: the colour of a pixel of the shot, as #RRGGBB.
 colour() { convert "$E2E_TMP/$1.bmp" -format "%[hex:p{$2,$3}]" info: | sed 's/^/#/; s/^\(#......\).*/\1/'; }
-# count SHOT COLOUR: how many pixels of the e2e_shot "$VIEW" have the colour.
+# count SHOT COLOUR: how many pixels of the shot have the colour.
 count() {
   convert "$E2E_TMP/$1.bmp" -fill black +opaque "$2" -fill white -opaque "$2" -colorspace Gray \
     -format "%[fx:int(mean*w*h+0.5)]" info:
 }
-# shows X Y COLOUR: a fresh e2e_shot "$VIEW" has the colour at the point.
+# shows X Y COLOUR: a fresh shot has the colour at the point.
 shows() { e2e_shot "$VIEW" now && [ "$(colour now "$1" "$2")" == "$3" ]; }
 # The program's next dialog; its window handle. (A message box in its place has no file-name
 # field, which fails the step that follows.)

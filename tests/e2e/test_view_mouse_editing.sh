@@ -26,7 +26,7 @@ e2e_start_app
 e2e_wait_main_window
 e2e_new_document
 VIEW=$(e2e_find_view)
-gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+e2e_idle
 gt send-command --hwnd "$E2E_APP_HWND" --id $ID_DRAWINGTOOLS_RECTANGLE --wait >/dev/null
 
 e2e_shot "$VIEW" before
@@ -38,7 +38,7 @@ e2e_shot "$VIEW" band
 e2e_assert_eq "$(pixel band 60 40)" "000000" "the rubber band inverts the page while dragging"
 e2e_assert_eq "$(pixel band 80 70)" "FFFFFF" "the band is only an outline"
 mouse release 120 100
-gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+e2e_idle
 drawn() { e2e_shot "$VIEW" after && test "$(pixel after 60 40)" != FFFFFF; }
 e2e_eventually 10 drawn || e2e_fail "no rectangle on the page after the release"
 e2e_assert_ok "the rectangle's top edge is drawn" test "$(pixel after 60 40)" != "FFFFFF"
@@ -52,7 +52,7 @@ e2e_start_app "$(e2e_winpath "$E2E_TMP/red.bmp")"
 e2e_wait_main_window
 e2e_eventually 30 e2e_has_view || e2e_fail "no document window for the image"
 VIEW=$(e2e_find_view)
-gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+e2e_idle
 e2e_shot "$VIEW" image
 e2e_assert_eq "$(pixel image 150 100)" "FF0000" "the image is shown"
 rows=$(reds image 1x300+5+0)
@@ -74,7 +74,7 @@ mouse move 30 20
 mouse press 30 20
 mouse release 30 20
 mouse move 5000 5000
-gt wait-idle --hwnd "$E2E_APP_HWND" --timeout 20000 >/dev/null
+e2e_idle
 moved() { e2e_shot "$VIEW" moved && test "$(reds moved 400x1+0+5)" -lt "$cols"; }
 e2e_eventually 10 moved || e2e_fail "the image did not move"
 # The pressed point went to the page's corner: the image lost 30 columns and 20 rows on the left

@@ -160,10 +160,9 @@ e2e_shot "$VIEW" placed
 # The mark and the typed letters are black where they were put; the page's colour is not.
 TICK=10x10+305+105
 LETTERS=200x16+101+221
-blacks() { convert "$E2E_TMP/$1.bmp" -crop "$2" +repage txt: | grep -c "#000000"; }
-e2e_assert_eq "$(blacks placed 300x200+450+250)" 0 "2: the page itself holds no black"
-e2e_assert_ok "2: the check mark is on the page" test "$(blacks placed $TICK)" -gt 3
-e2e_assert_ok "2: the typed text is on the page" test "$(blacks placed $LETTERS)" -gt 20
+e2e_assert_eq "$(e2e_darks placed 300x200+450+250)" 0 "2: the page itself holds no black"
+e2e_assert_ok "2: the check mark is on the page" test "$(e2e_darks placed $TICK)" -gt 3
+e2e_assert_ok "2: the typed text is on the page" test "$(e2e_darks placed $LETTERS)" -gt 20
 
 # --- 3. The native file: saved, closed, opened again -------------------------------------------
 NATIVE="$E2E_TMP/whole job.pdt"
@@ -231,8 +230,8 @@ command $ID_DB_MOVE_NEXT
 command $ID_DB_MOVE_NEXT
 e2e_eventually 10 at_record 2 || e2e_fail "4: the record box does not show record 2 ('$(e2e_record_box)')"
 e2e_shot "$VIEW" record2
-e2e_assert_ok "4: record 2 shows the mark clear" test "$(blacks record2 $TICK)" -le 3
-e2e_assert_ok "4: and its own text" test "$(blacks record2 $LETTERS)" -gt 20 -a "$(blacks record2 $LETTERS)" -ne "$(blacks placed $LETTERS)"
+e2e_assert_ok "4: record 2 shows the mark clear" test "$(e2e_darks record2 $TICK)" -le 3
+e2e_assert_ok "4: and its own text" test "$(e2e_darks record2 $LETTERS)" -gt 20 -a "$(e2e_darks record2 $LETTERS)" -ne "$(e2e_darks placed $LETTERS)"
 e2e_assert_eq "$(sqlite3 "$DB" "SELECT COUNT(*) FROM members")" 3 "4: the import leaves its table as it was"
 
 # --- 5. Protected, saved as PDF with its fields --------------------------------------------------

@@ -1,4 +1,4 @@
-#include "PdfComponent.h"
+#include "PdfComponentLoader.h"
 #include <string>
 
 IDispatch* LoadPdfComponentBesideProgram()

@@ -138,10 +138,7 @@ void WriteFile(const std::string& path, const char* text = "not a template") {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string ReadLog() {
-    std::ifstream in((const char*)GetErrorLogPath(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadLog() { return FileBytes((const char*)GetErrorLogPath()); }
 
 // The main frame with a document template, and a templates folder of the test's own making.
 // The test program's templates folder holds nothing but what these tests put there.

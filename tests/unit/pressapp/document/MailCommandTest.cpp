@@ -14,7 +14,7 @@
 #include "LMyBitmap.h"
 #include "MailFormat.h"
 #include "MyProcs.h"
-#include "PdfComponent.h"
+#include "PdfComponentLoader.h"
 #include "SelectDocOrPage.h"
 #include "ViewFixture.h"
 #include "resource.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include "PdfComponent.h"
+#include "PdfComponentLoader.h"
 #include "PdfDispatch.h"
 #include "TranspCheckMark.h"
 #include "TranspImage.h"

@@ -12,7 +12,7 @@
 #include "DocumentFakes.h"
 #include "MainFrm.h"
 #include "MyProcs.h"
-#include "PdfComponent.h"
+#include "PdfComponentLoader.h"
 #include "TranspCheckMark.h"
 #include "TranspText.h"
 #include "TranspTextField.h"

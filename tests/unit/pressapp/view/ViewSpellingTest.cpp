@@ -2,14 +2,13 @@
 // server in, the corrections written back with undo, the cancel, a server that is missing and a
 // server that fails half-way (the sequence is still closed and the server released).
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 #include "DialogScript.h"
+#include "DocumentFakes.h"
 #include "ProgramMode.h"
 #include "QpadSpellChecker.h"
 #include "TranspText.h"
@@ -127,11 +126,7 @@ private:
     VARIANT_BOOL m_success = VARIANT_FALSE;
 };
 
-std::string ReadErrorLog()
-{
-    std::ifstream in(GetErrorLogPath().c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadErrorLog() { return FileBytes(GetErrorLogPath().c_str()); }
 
 size_t Count(const std::string& text, const std::string& what)
 {
