@@ -392,6 +392,30 @@ TEST_F(Bars, DialogBarFromResourceSendsCommandsToTheFrame) {
     EXPECT_FALSE(bar.Create(frame, 9999, CBRS_TOP, AFX_IDW_CONTROLBAR_FIRST + 51));
 }
 
+// A dialog bar is no dialog: making one leaves the keyboard focus where it was, and a frame
+// that gets its bars before it shows takes the focus itself when it shows.
+TEST_F(Bars, DialogBarLeavesTheFocusAlone) {
+    view->SetFocus();
+    ASSERT_EQ(view->GetSafeHwnd(), ::GetFocus());
+    CDialogBar bar;
+    ASSERT_TRUE(bar.Create(frame, IDD_TESTBAR, WS_VISIBLE | CBRS_TOP, AFX_IDW_CONTROLBAR_FIRST + 50));
+    PumpMessages();
+    EXPECT_EQ(view->GetSafeHwnd(), ::GetFocus()) << "the focus stays in the view";
+
+    CBarFrame* hidden = new CBarFrame;
+    ASSERT_TRUE(hidden->Create(nullptr, "hidden", WS_OVERLAPPEDWINDOW, CRect(40, 40, 500, 400)));
+    CDialogBar early;
+    ASSERT_TRUE(early.Create(hidden, IDD_TESTBAR, WS_VISIBLE | CBRS_TOP, AFX_IDW_CONTROLBAR_FIRST + 51));
+    EXPECT_EQ(view->GetSafeHwnd(), ::GetFocus()) << "a bar of a frame not yet shown takes nothing";
+    hidden->ShowWindow(SW_SHOWNORMAL);
+    PumpMessages();
+    HWND focus = ::GetFocus();
+    EXPECT_FALSE(focus && ::IsChild(early.GetSafeHwnd(), focus)) << "the shown frame keeps the focus out of its bar";
+    EXPECT_EQ(hidden->GetSafeHwnd(), ::GetAncestor(focus, GA_ROOT));
+    hidden->DestroyWindow();
+    PumpMessages();
+}
+
 TEST_F(Bars, DialogBarAnswersItsOwnMessagesAndPassesOnTheRest) {
     COwnBar bar;
     ASSERT_TRUE(bar.Create(frame, IDD_TESTBAR, WS_VISIBLE | CBRS_TOP, AFX_IDW_CONTROLBAR_FIRST + 50));

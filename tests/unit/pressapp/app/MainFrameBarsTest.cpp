@@ -69,6 +69,11 @@ TEST_F(MainFrameBarsTest, FirstStartPutsEachBarInItsRowAndLaysThemOutBeforeTheFr
     ASSERT_NE(nullptr, client);
     EXPECT_GE(ClientRectOf(*client).top, documents.bottom);
     EXPECT_GT(ClientRectOf(*client).Height(), 0);
+
+    // Shown, the window holds the keyboard focus in its document area, not in one of its bars.
+    m_frame->ShowWindow(SW_SHOW);
+    Drain();
+    EXPECT_EQ(m_frame->m_hWndMDIClient, ::GetFocus());
 }
 
 TEST_F(MainFrameBarsTest, ASavedLayoutComesBackInPlace) {
