@@ -222,8 +222,7 @@ BOOL CTranspText::DrawNowWithCaret(const RECT* areas, int count)
         ::HideCaret(view);
         m_bCaretHeld = TRUE;
         m_bHeldCaretSet = FALSE;
-        for (int i = 0; i < count; ++i)
-            DrawViewAreaNow(m_pView, areas[i]);
+        DrawViewAreasNow(m_pView, areas, count);
         m_bCaretHeld = FALSE;
         if (m_bHeldCaretSet) {
             const RECT& c = m_HeldCaret;

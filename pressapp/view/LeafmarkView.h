@@ -127,10 +127,11 @@ public:
     // Paints the part `rcUpdate` (client coordinates) of the page into `pDC`, a context whose
     // viewport origin is minus the scroll position (view coordinates).
     void DrawScreen(CDC* pDC, const CRect& rcUpdate);
-    // Paints the part `rcUpdate` (client coordinates) of the window at once, through a window
-    // context, as a paint of that part would: a key typed into a text box shows without waiting
-    // for the window's update region to be painted.
-    void DrawAreaNow(const CRect& rcUpdate);
+    // Paints the parts `areas` (client coordinates) of the window at once, through one window
+    // context, as a paint of those parts would: a key typed into a text box shows without
+    // waiting for the window's update region to be painted. The caller keeps the caret hidden
+    // meanwhile (the paint hides and shows it around its copy to the screen).
+    void DrawAreasNow(const RECT* areas, int count);
     void SetActivePage(int nPage);
     void UpdatePrinterSettings();
     // Stores the cursor program-wide and makes it the cursor of the view window class.
@@ -636,6 +637,8 @@ protected:
     CRect m_UnerasePreview;
     CRect m_PrevUnerasePreview;
     int m_bFormView;
+    // Set while DrawAreasNow paints: its caller holds the caret hidden.
+    BOOL m_bCaretHeldHidden = FALSE;
     // 1: page image and objects, the only value a command sets; 0 (objects only) and 2 (image
     // only) belong to the print options.
     int m_nPrintMode = 1;

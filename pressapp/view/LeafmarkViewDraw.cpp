@@ -182,10 +182,11 @@ void CLeafmarkView::DrawScreen(CDC* pDC, const CRect& rcUpdate)
 
         if (!m_bFormView) {
             memDC.SetWindowOrg(0, 0);
-            if (GetSafeHwnd())
+            const BOOL caret = GetSafeHwnd() && !m_bCaretHeldHidden;
+            if (caret)
                 HideCaret();
             pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), &memDC, 0, 0, SRCCOPY);
-            if (GetSafeHwnd())
+            if (caret)
                 ShowCaret();
             memDC.SelectObject(oldBitmap);
         }
@@ -193,20 +194,24 @@ void CLeafmarkView::DrawScreen(CDC* pDC, const CRect& rcUpdate)
     DEF_CATCH_VOID
 }
 
-void CLeafmarkView::DrawAreaNow(const CRect& rcUpdate)
+void CLeafmarkView::DrawAreasNow(const RECT* areas, int count)
 {
-    DEF_TRY("CLeafmarkView::DrawAreaNow")
-        if (!GetSafeHwnd() || !::IsWindowVisible(GetSafeHwnd()))
+    DEF_TRY("CLeafmarkView::DrawAreasNow")
+        if (!GetSafeHwnd() || !::IsWindowVisible(GetSafeHwnd()) || !areas)
             return;
-        CRect client, area;
+        CRect client;
         GetClientRect(&client);
-        if (!area.IntersectRect(&rcUpdate, &client))
-            return;
         CClientDC dc(this);
         if (!dc.GetSafeHdc())
             return;
         OnPrepareDC(&dc);
-        DrawScreen(&dc, area);
+        m_bCaretHeldHidden = TRUE;
+        for (int i = 0; i < count; ++i) {
+            CRect area;
+            if (area.IntersectRect(&areas[i], &client))
+                DrawScreen(&dc, area);
+        }
+        m_bCaretHeldHidden = FALSE;
     DEF_CATCH_VOID
 }
 

@@ -7,11 +7,11 @@ CLeafmarkView* LMView(CWnd* hView)
     return hView ? DYNAMIC_DOWNCAST(CLeafmarkView, hView) : nullptr;
 }
 
-void DrawViewAreaNow(CWnd* hView, const RECT& rc)
+void DrawViewAreasNow(CWnd* hView, const RECT* areas, int count)
 {
-    DEF_TRY("DrawViewAreaNow")
+    DEF_TRY("DrawViewAreasNow")
         if (CLeafmarkView* view = LMView(hView))
-            view->DrawAreaNow(CRect(rc));
+            view->DrawAreasNow(areas, count);
     DEF_CATCH_VOID
 }
 

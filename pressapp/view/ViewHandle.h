@@ -11,9 +11,10 @@ class CLeafmarkView;
 // The page view behind a handle, or null when the handle is not one.
 CLeafmarkView* LMView(CWnd* hView);
 
-// Paints a rectangle of the view's client area at once (nothing for a handle that is not a
+// Paints rectangles of the view's client area at once (nothing for a handle that is not a
 // page view): an object that changed a small part of itself shows it without a paint message.
-void DrawViewAreaNow(CWnd* hView, const RECT& rc);
+// The caller keeps the view's caret hidden meanwhile.
+void DrawViewAreasNow(CWnd* hView, const RECT* areas, int count);
 
 void UnitToPagePt(CWnd* hView, POINT* pt);
 void UnitToPageRc(CWnd* hView, RECT* rc);
