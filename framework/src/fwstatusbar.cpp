@@ -204,6 +204,8 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
 // CDialogBar
 
 namespace {
+// FALSE to WM_INITDIALOG too: a bar is no dialog and takes no default focus when it is made (that
+// would move the keyboard focus into the bar, and activate a frame that is not shown yet).
 INT_PTR CALLBACK DialogBarProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 }
 
