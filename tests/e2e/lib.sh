@@ -398,6 +398,22 @@ e2e_press_when_enabled() {
   gt press --hwnd "$1" --button "$2" >/dev/null || e2e_fail "cannot press button $2"
 }
 
+# e2e_file_dialog NAME: the program's next dialog is a file dialog: NAME goes into its file-name
+# field, in place of what it held, and its Open or Save button is pressed. Prints the dialog's
+# window handle; status 1 when no dialog with a file-name field came.
+e2e_file_dialog() {
+  local found hwnd edit
+  found=$(gt wait-window --class '#32770' --image pressapp.exe --visible --timeout 30000) || return 1
+  hwnd=$(e2e_field hwnd <<<"$found")
+  edit=$(gt list-children --hwnd "$hwnd" | awk -F= '
+    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "visible" && $2 == 1 && c == "Edit" {print h; exit}')
+  [ -n "$edit" ] || return 1
+  gt send-keys --hwnd "$edit" --direct --keys "{END}$(printf '{BS}%.0s' $(seq 80))" >/dev/null || return 1
+  gt send-keys --hwnd "$edit" --direct --keys "$1" >/dev/null || return 1
+  gt press --hwnd "$hwnd" --button 1 >/dev/null || return 1
+  echo "$hwnd"
+}
+
 # e2e_answer_box BUTTON: presses a button of the program's next message box and waits until the
 # box is gone; prints the box's text. Status 1 when no box came.
 e2e_answer_box() {

@@ -19,18 +19,6 @@ e2e_reset_registry
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" "${@:4}" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
 click() { mouse move "$1" "$2"; mouse press "$1" "$2"; mouse release "$1" "$2"; e2e_idle; }
 command() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null || e2e_fail "command $1"; }
-# save_through_dialog PATH: fills the save dialog with the path and presses Save.
-save_through_dialog() {
-  local dialog hwnd
-  dialog=$(gt wait-window --class '#32770' --title-contains 'Save' --image pressapp.exe --visible --timeout 30000) ||
-    e2e_fail "no save dialog"
-  hwnd=$(e2e_field hwnd <<<"$dialog")
-  edit=$(gt list-children --hwnd "$hwnd" | awk -F= '$1 == "hwnd" {h=$2} $1 == "class" && $2 == "Edit" {print h; exit}')
-  [ -n "$edit" ] || e2e_fail "the save dialog has no file name box"
-  gt send-keys --hwnd "$edit" --keys "{HOME}+{END}{DEL}$1" >/dev/null || e2e_fail "cannot name the file"
-  gt press --hwnd "$hwnd" --button $IDOK >/dev/null || e2e_fail "cannot press Save"
-}
-
 e2e_start_app
 e2e_wait_main_window
 e2e_new_document
@@ -51,7 +39,7 @@ command $ID_GROUPBAR_SELECT
 
 out_win="$(e2e_winpath "$E2E_TMP")\\plain.pdf"
 gt send-keys --hwnd "$VIEW" --keys '^s' >/dev/null
-save_through_dialog "$out_win"
+e2e_file_dialog "$out_win" >/dev/null || e2e_fail "no save dialog"
 text=$(e2e_answer_box $IDNO) || e2e_fail "no template question after the save"
 e2e_assert_match "$text" "template" "the template question follows the save"
 text=$(e2e_answer_box $IDNO) || e2e_fail "no question to open the PDF"
@@ -110,7 +98,7 @@ e2e_assert_match "$key" "^[0-9a-fA-F]{40}$" "the password key of this installati
 out_win="$(e2e_winpath "$E2E_TMP")\\locked.pdf"
 command_async() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" >/dev/null; }
 command_async $ID_FILE_SAVE_AS_PDF
-save_through_dialog "$out_win"
+e2e_file_dialog "$out_win" >/dev/null || e2e_fail "no save dialog"
 e2e_answer_box $IDNO >/dev/null || e2e_fail "no template question after the second save"
 e2e_answer_box $IDNO >/dev/null || e2e_fail "no question to open the second PDF"
 locked="$E2E_TMP/locked.pdf"

@@ -34,24 +34,12 @@ count() {
 }
 # shows X Y COLOUR: a fresh shot has the colour at the point.
 shows() { e2e_shot "$VIEW" now && [ "$(colour now "$1" "$2")" == "$3" ]; }
-# The program's next dialog; its window handle. (A message box in its place has no file-name
-# field, which fails the step that follows.)
-next_dialog() {
-  local found
-  found=$(gt wait-window --class '#32770' --image pressapp.exe --visible --timeout 30000) || return 1
-  e2e_field hwnd <<<"$found"
-}
-# Insert Image with NAME typed into the file dialog's name field.
+# Insert Image with NAME typed into the file dialog's name field. (A message box in the dialog's
+# place has no file-name field, which fails the step.)
 insert_image() {
-  local hwnd edit
+  local hwnd
   gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_EDIT_INSERT_IMAGE" >/dev/null
-  hwnd=$(next_dialog) || e2e_fail "no file dialog for Insert Image"
-  edit=$(gt list-children --hwnd "$hwnd" | awk -F= '
-    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "visible" && $2 == 1 && c == "Edit" {print h; exit}')
-  [ -n "$edit" ] || e2e_fail "the file dialog has no file-name field"
-  gt send-keys --hwnd "$edit" --direct --keys "{END}$(printf '{BS}%.0s' $(seq 80))" >/dev/null
-  gt send-keys --hwnd "$edit" --direct --keys "$1" >/dev/null
-  gt press --hwnd "$hwnd" --button $IDOK >/dev/null
+  hwnd=$(e2e_file_dialog "$1") || e2e_fail "no file dialog for Insert Image"
   gt wait-gone --hwnd "$hwnd" --timeout 30000 --fail-on-msgbox >/dev/null || e2e_fail "the file dialog stayed open for $1"
   e2e_idle
 }
