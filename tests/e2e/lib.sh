@@ -399,11 +399,13 @@ e2e_press_when_enabled() {
 }
 
 # e2e_file_dialog NAME: the program's next dialog is a file dialog: NAME goes into its file-name
-# field, in place of what it held, and its Open or Save button is pressed. Prints the dialog's
-# window handle; status 1 when no dialog with a file-name field came.
+# field (the first visible edit), in place of what it held, and its Open or Save button is
+# pressed. Prints the dialog's window handle; status 1 when no dialog with a file-name field came
+# (a message box in its place ends the wait at once).
 e2e_file_dialog() {
   local found hwnd edit
-  found=$(gt wait-window --class '#32770' --image pressapp.exe --visible --timeout 30000) || return 1
+  found=$(gt wait-window --class '#32770' --image pressapp.exe --visible --fail-on-msgbox --timeout 30000) ||
+    return 1
   hwnd=$(e2e_field hwnd <<<"$found")
   edit=$(gt list-children --hwnd "$hwnd" | awk -F= '
     $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "visible" && $2 == 1 && c == "Edit" {print h; exit}')
@@ -412,6 +414,15 @@ e2e_file_dialog() {
   gt send-keys --hwnd "$edit" --direct --keys "$1" >/dev/null || return 1
   gt press --hwnd "$hwnd" --button 1 >/dev/null || return 1
   echo "$hwnd"
+}
+
+# e2e_save_pdf_dialog PATH: the Save as PDF file dialog answered with PATH (Windows form), then No
+# to keeping the document as a template and No to opening the PDF; prints the two questions.
+# Status 1 when the dialog or a question did not come.
+e2e_save_pdf_dialog() {
+  e2e_file_dialog "$1" >/dev/null || return 1
+  e2e_answer_box 7 || return 1
+  e2e_answer_box 7 || return 1
 }
 
 # e2e_answer_box BUTTON: presses a button of the program's next message box and waits until the

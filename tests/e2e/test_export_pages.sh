@@ -27,17 +27,11 @@ press_ok() {
   gt press --hwnd "$1" --button $IDOK >/dev/null
   gt wait-gone --hwnd "$1" --timeout 30000 >/dev/null || e2e_fail "the dialog $1 stayed open"
 }
-# The file dialog gets WINDOWS-PATH typed as the file name and OK.
+# The file dialog gets WINDOWS-PATH typed as the file name and OK; waits until it is gone.
 choose_file() {
-  local hwnd edit
-  hwnd=$(next_dialog "file dialog")
-  # The file-name field: the first visible edit of the dialog.
-  edit=$(gt list-children --hwnd "$hwnd" | awk -F= '
-    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "visible" && $2 == 1 && c == "Edit" {print h; exit}')
-  [ -n "$edit" ] || e2e_fail "the file dialog has no file-name field"
-  gt send-keys --hwnd "$edit" --direct --keys "{END}$(printf '{BS}%.0s' $(seq 80))" >/dev/null
-  gt send-keys --hwnd "$edit" --direct --keys "$1" >/dev/null
-  press_ok "$hwnd"
+  local hwnd
+  hwnd=$(e2e_file_dialog "$1") || e2e_fail "no file dialog for $1"
+  gt wait-gone --hwnd "$hwnd" --timeout 30000 >/dev/null || e2e_fail "the file dialog $hwnd stayed open"
 }
 # Starts the program on an image file and draws a rectangle on its first page.
 open_and_draw() {

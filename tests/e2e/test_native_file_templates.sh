@@ -8,7 +8,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_ids ID_DRAWINGTOOLS_RECTANGLE ID_FILE_SAVE_AS_TEMPLATE
-IDOK=1
 IDNO=7
 
 e2e_make_program_folder
@@ -31,18 +30,7 @@ quit_app() {
 # save_as_template WINDOWS-PATH: Save as Template, the path typed into the file dialog.
 save_as_template() {
   gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_SAVE_AS_TEMPLATE >/dev/null
-  local dialog
-  dialog=$(gt wait-window --class '#32770' --image pressapp.exe --visible --fail-on-msgbox --timeout 30000) ||
-    e2e_fail "no file dialog for Save as Template"
-  local hwnd edit
-  hwnd=$(e2e_field hwnd <<<"$dialog")
-  # The file-name field: the first visible edit of the dialog.
-  edit=$(gt list-children --hwnd "$hwnd" | awk -F= '
-    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "visible" && $2 == 1 && c == "Edit" {print h; exit}')
-  [ -n "$edit" ] || e2e_fail "the file dialog has no file-name field"
-  gt send-keys --hwnd "$edit" --direct --keys "{END}$(printf '{BS}%.0s' $(seq 80))" >/dev/null
-  gt send-keys --hwnd "$edit" --direct --keys "$1" >/dev/null
-  gt press --hwnd "$hwnd" --button $IDOK >/dev/null
+  e2e_file_dialog "$1" >/dev/null || e2e_fail "no file dialog for Save as Template"
 }
 # int32 at OFFSET of FILE, little-endian.
 int_at() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }

@@ -8,7 +8,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_ids ID_FILE_SAVE_AS_TEMPLATE
-IDOK=1
 IDNO=7
 for tool in pdfinfo pdftoppm convert lpstat; do command -v $tool >/dev/null || e2e_fail "$tool is missing"; done
 QUEUE=${PRESSLINE_PRINT_QUEUE:-PresslineTest}
@@ -38,15 +37,7 @@ until e2e_eventually 30 e2e_has_view; do waited=$((waited + 1)); [ $waited -lt 4
 e2e_idle
 DOC="$E2E_TMP/printed.pdt"
 gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_SAVE_AS_TEMPLATE >/dev/null
-dialog=$(gt wait-window --class '#32770' --image pressapp.exe --visible --fail-on-msgbox --timeout 30000) ||
-  e2e_fail "no file dialog for Save as Template"
-dialog_hwnd=$(e2e_field hwnd <<<"$dialog")
-edit=$(gt list-children --hwnd "$dialog_hwnd" | awk -F= '
-  $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "visible" && $2 == 1 && c == "Edit" {print h; exit}')
-[ -n "$edit" ] || e2e_fail "the file dialog has no file-name field"
-gt send-keys --hwnd "$edit" --direct --keys "{END}$(printf '{BS}%.0s' $(seq 80))" >/dev/null
-gt send-keys --hwnd "$edit" --direct --keys "$(e2e_winpath "$DOC")" >/dev/null
-gt press --hwnd "$dialog_hwnd" --button $IDOK >/dev/null
+dialog_hwnd=$(e2e_file_dialog "$(e2e_winpath "$DOC")") || e2e_fail "no file dialog for Save as Template"
 gone=$(gt wait-gone --hwnd "$dialog_hwnd" --fail-on-msgbox --timeout 15000 2>&1) || e2e_fail "the file dialog stayed open: $gone"
 e2e_eventually 30 test -s "$DOC" || e2e_fail "the document was not saved"
 gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main window"

@@ -115,15 +115,7 @@ e2e_eventually 10 shows_record 1 "$one" 0 || e2e_fail "typing into the record bo
 # --- Saved as native file and opened again -------------------------------------------------------
 FILE="$E2E_TMP/records.pdt"
 gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_FILE_SAVE_AS_TEMPLATE" >/dev/null
-dialog=$(gt wait-window --class '#32770' --image pressapp.exe --visible --fail-on-msgbox --timeout 30000) ||
-  e2e_fail "no file dialog for Save as Template"
-hwnd=$(e2e_field hwnd <<<"$dialog")
-edit=$(gt list-children --hwnd "$hwnd" | awk -F= '
-  $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "visible" && $2 == 1 && c == "Edit" {print h; exit}')
-[ -n "$edit" ] || e2e_fail "the file dialog has no file-name field"
-gt send-keys --hwnd "$edit" --direct --keys "{END}$(printf '{BS}%.0s' $(seq 80))" >/dev/null
-gt send-keys --hwnd "$edit" --direct --keys "$(e2e_winpath "$E2E_TMP")\\records.pdt" >/dev/null
-gt press --hwnd "$hwnd" --button 1 >/dev/null
+e2e_file_dialog "$(e2e_winpath "$E2E_TMP")\\records.pdt" >/dev/null || e2e_fail "no file dialog for Save as Template"
 e2e_eventually 30 test -s "$FILE" || e2e_fail "Save as Template wrote no file"
 e2e_idle
 e2e_close_app_discarding

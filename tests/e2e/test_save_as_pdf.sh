@@ -39,10 +39,8 @@ command $ID_GROUPBAR_SELECT
 
 out_win="$(e2e_winpath "$E2E_TMP")\\plain.pdf"
 gt send-keys --hwnd "$VIEW" --keys '^s' >/dev/null
-e2e_file_dialog "$out_win" >/dev/null || e2e_fail "no save dialog"
-text=$(e2e_answer_box $IDNO) || e2e_fail "no template question after the save"
+text=$(e2e_save_pdf_dialog "$out_win") || e2e_fail "Save as PDF did not go through its dialog and questions"
 e2e_assert_match "$text" "template" "the template question follows the save"
-text=$(e2e_answer_box $IDNO) || e2e_fail "no question to open the PDF"
 e2e_assert_match "$text" "open the PDF" "the question to open the PDF follows"
 pdf="$E2E_TMP/plain.pdf"
 e2e_assert_ok "Ctrl+S wrote the PDF" test -s "$pdf"
@@ -98,9 +96,7 @@ e2e_assert_match "$key" "^[0-9a-fA-F]{40}$" "the password key of this installati
 out_win="$(e2e_winpath "$E2E_TMP")\\locked.pdf"
 command_async() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" >/dev/null; }
 command_async $ID_FILE_SAVE_AS_PDF
-e2e_file_dialog "$out_win" >/dev/null || e2e_fail "no save dialog"
-e2e_answer_box $IDNO >/dev/null || e2e_fail "no template question after the second save"
-e2e_answer_box $IDNO >/dev/null || e2e_fail "no question to open the second PDF"
+e2e_save_pdf_dialog "$out_win" >/dev/null || e2e_fail "the second Save as PDF did not go through its dialog and questions"
 locked="$E2E_TMP/locked.pdf"
 e2e_assert_ok "the protected PDF was written" test -s "$locked"
 e2e_assert_fails "it does not open without the password" qpdf --check "$locked"

@@ -9,7 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_ids ID_EDIT_INSERT_IMAGE ID_EDIT_ROTATE_IMAGE ID_EDIT_UNDO
 IDOK=1
-IDNO=7
 for tool in qpdf pdfimages pdftoppm convert; do command -v $tool >/dev/null || e2e_fail "$tool is missing"; done
 
 e2e_make_program_folder
@@ -64,9 +63,7 @@ expect 80x60+0+0 "the dragged corner makes it 80 x 60"
 # --- Saved as PDF: an image at its place and size ----------------------------------------------
 out_win="$(e2e_winpath "$E2E_TMP")\\picture.pdf"
 gt send-keys --hwnd "$VIEW" --keys '^s' >/dev/null
-e2e_file_dialog "$out_win" >/dev/null || e2e_fail "no save dialog"
-e2e_answer_box $IDNO >/dev/null || e2e_fail "no template question after the save"
-e2e_answer_box $IDNO >/dev/null || e2e_fail "no question to open the PDF"
+e2e_save_pdf_dialog "$out_win" >/dev/null || e2e_fail "Save as PDF did not go through its dialog and questions"
 pdf="$E2E_TMP/picture.pdf"
 e2e_assert_ok "Ctrl+S wrote the PDF" test -s "$pdf"
 e2e_assert_ok "qpdf --check passes" qpdf --check "$pdf"
