@@ -398,14 +398,18 @@ e2e_press_when_enabled() {
   gt press --hwnd "$1" --button "$2" >/dev/null || e2e_fail "cannot press button $2"
 }
 
-# e2e_file_dialog NAME: the program's next dialog is a file dialog: NAME goes into its file-name
-# field (the first visible edit), in place of what it held, and its Open or Save button is
-# pressed. Prints the dialog's window handle; status 1 when no dialog with a file-name field came
-# (a message box in its place ends the wait at once).
+# e2e_file_dialog NAME [TITLE-PART]: the program's next dialog is a file dialog: NAME goes into its
+# file-name field (the first visible edit), in place of what it held, and its Open or Save button
+# is pressed. Prints the dialog's window handle; status 1 when no dialog with a file-name field
+# came. Without TITLE-PART a message box in its place ends the wait at once; with it, the dialog
+# is the one whose title holds that text (a dialog open behind it is left alone).
 e2e_file_dialog() {
   local found hwnd edit
-  found=$(gt wait-window --class '#32770' --image pressapp.exe --visible --fail-on-msgbox --timeout 30000) ||
-    return 1
+  if [ -n "${2:-}" ]; then
+    found=$(gt wait-window --class '#32770' --title-contains "$2" --image pressapp.exe --visible --timeout 30000)
+  else
+    found=$(gt wait-window --class '#32770' --image pressapp.exe --visible --fail-on-msgbox --timeout 30000)
+  fi || return 1
   hwnd=$(e2e_field hwnd <<<"$found")
   edit=$(gt list-children --hwnd "$hwnd" | awk -F= '
     $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "visible" && $2 == 1 && c == "Edit" {print h; exit}')
@@ -454,6 +458,28 @@ e2e_record_box() {
 }
 
 # --- printed output ---------------------------------------------------------------------------
+
+# e2e_print_to VIEW QUEUE: Ctrl+P in the view, the queue chosen in the print dialog's printer list
+# and OK pressed; waits until the dialog is gone.
+e2e_print_to() {
+  local dialog hwnd combo index
+  gt send-keys --hwnd "$1" --keys '^p' >/dev/null
+  dialog=$(gt wait-window --class '#32770' --title-contains 'Print' --image pressapp.exe --visible --fail-on-msgbox \
+    --timeout 30000) || e2e_fail "no print dialog"
+  hwnd=$(e2e_field hwnd <<<"$dialog")
+  combo=$(e2e_child "$hwnd" 1139 ComboBox)
+  [ -n "$combo" ] || e2e_fail "the print dialog has no printer list"
+  # The list's items follow its other fields in the dialog's list of children.
+  index=$(gt list-children --hwnd "$hwnd" | awk -F= -v q="$2" '
+    $1 == "hwnd" {inside=0} $1 == "id" && $2 == 1139 {inside=1} inside && $1 == "item" {if ($2 == q) {print n; exit} n++}')
+  [ -n "$index" ] || e2e_fail "the print dialog does not offer $2"
+  # CB_SETCURSEL, then CBN_SELCHANGE to the dialog, as a choice with the mouse sends it.
+  gt post-message --hwnd "$combo" --msg 334 --wparam "$index" >/dev/null
+  gt post-message --hwnd "$hwnd" --msg 273 --wparam $(((1 << 16) | 1139)) --lparam $((combo)) >/dev/null
+  gt wait-idle --hwnd "$hwnd" --timeout 10000 >/dev/null
+  gt press --hwnd "$hwnd" --button 1 >/dev/null
+  gt wait-gone --hwnd "$hwnd" --fail-on-msgbox --timeout 15000 >/dev/null || e2e_fail "the print dialog stayed open"
+}
 
 # e2e_printed QUEUE FOLDER MARKER: the PDF cups-pdf wrote into FOLDER for a job newer than the
 # marker file, once QUEUE holds no job; status 1 while there is none.

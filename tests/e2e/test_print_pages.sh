@@ -9,7 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_ids ID_STYLEBAR_TEXTMODE ID_DRAWINGTOOLS_CHECKMARK ID_GROUPBAR_SELECT
 ID_FILE_PRINT_PREVIEW=57609
 AFX_ID_PREVIEW_CLOSE=58112
-IDOK=1
 for tool in pdfinfo pdftoppm convert lpstat; do command -v $tool >/dev/null || e2e_fail "$tool is missing"; done
 QUEUE=${PRESSLINE_PRINT_QUEUE:-PresslineTest}
 OUT=${PRESSLINE_PRINT_OUT:-/var/spool/pressline-print}
@@ -67,23 +66,7 @@ gt wait-gone --hwnd "$preview_hwnd" --fail-on-msgbox --timeout 15000 >/dev/null 
 
 # --- Ctrl+P, the test queue chosen in the print dialog ----------------------------------------
 touch "$E2E_TMP/gui.start"
-gt send-keys --hwnd "$VIEW" --keys '^p' >/dev/null
-dialog=$(gt wait-window --class '#32770' --title-contains 'Print' --image pressapp.exe --visible --fail-on-msgbox \
-  --timeout 30000) || e2e_fail "no print dialog"
-dialog_hwnd=$(e2e_field hwnd <<<"$dialog")
-combo=$(gt list-children --hwnd "$dialog_hwnd" | awk -F= '
-  $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "id" && $2 == 1139 && c == "ComboBox" {print h; exit}')
-[ -n "$combo" ] || e2e_fail "the print dialog has no printer list"
-# The list's items follow its other fields in the dialog's list of children.
-index=$(gt list-children --hwnd "$dialog_hwnd" | awk -F= -v q="$QUEUE" '
-  $1 == "hwnd" {inside=0} $1 == "id" && $2 == 1139 {inside=1} inside && $1 == "item" {if ($2 == q) {print n; exit} n++}')
-[ -n "$index" ] || e2e_fail "the print dialog does not offer $QUEUE"
-# CB_SETCURSEL, then CBN_SELCHANGE to the dialog as a choice with the mouse sends it.
-gt post-message --hwnd "$combo" --msg 334 --wparam "$index" >/dev/null
-gt post-message --hwnd "$dialog_hwnd" --msg 273 --wparam $(((1 << 16) | 1139)) --lparam $((combo)) >/dev/null
-gt wait-idle --hwnd "$dialog_hwnd" --timeout 10000 >/dev/null
-gt press --hwnd "$dialog_hwnd" --button $IDOK >/dev/null
-gt wait-gone --hwnd "$dialog_hwnd" --fail-on-msgbox --timeout 15000 >/dev/null || e2e_fail "the print dialog stayed open"
+e2e_print_to "$VIEW" "$QUEUE"
 
 pdf=$(e2e_wait_printed "$QUEUE" "$OUT" "$E2E_TMP/gui.start") || e2e_fail "no printed PDF in $OUT"
 e2e_log "printed: $pdf"

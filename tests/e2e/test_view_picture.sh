@@ -2,14 +2,18 @@
 # A picture over the page in the running program: a 40 x 30 picture inserted from a file lies at
 # the page's corner; Rotate Image with 90 degrees typed into the rotation dialog turns it to
 # 30 x 40, and Undo turns it back; dragging its lower right corner makes it 80 x 60; Save as PDF
-# puts it on the PDF page as an image of its own pixels at its place and size. Checked from
-# outside: the view's pixels, and the PDF with qpdf, pdfimages and pdftoppm.
+# puts it on the PDF page as an image of its own pixels at its place and size, and it prints there
+# on the test queue (A4, 300 dpi, cups-pdf). Checked from outside: the view's pixels, the saved
+# PDF with qpdf, pdfimages and pdftoppm, and the printed PDF with pdftoppm.
 # e2e-needs: pressapp pressapp_eng ikpdf
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_ids ID_EDIT_INSERT_IMAGE ID_EDIT_ROTATE_IMAGE ID_EDIT_UNDO
 IDOK=1
-for tool in qpdf pdfimages pdftoppm convert; do command -v $tool >/dev/null || e2e_fail "$tool is missing"; done
+for tool in qpdf pdfimages pdftoppm convert lpstat; do command -v $tool >/dev/null || e2e_fail "$tool is missing"; done
+QUEUE=${PRESSLINE_PRINT_QUEUE:-PresslineTest}
+OUT=${PRESSLINE_PRINT_OUT:-/var/spool/pressline-print}
+lpstat -p "$QUEUE" >/dev/null 2>&1 || e2e_fail "no print queue $QUEUE: scripts/session.sh adds it"
 
 e2e_make_program_folder
 e2e_reset_registry
@@ -75,6 +79,16 @@ png=$(ls "$E2E_TMP"/page*.png | head -n1)
 box=$(red_box "$png")
 e2e_log "the picture on the PDF page: $box"
 e2e_assert_match "$box" "^(79|80|81)x(59|60|61)\+[0-2]\+[0-2]$" "the PDF shows the picture 80 x 60 at the page's corner"
+
+# --- Printed: the same place and size on paper ---------------------------------------------------
+touch "$E2E_TMP/print.start"
+e2e_print_to "$VIEW" "$QUEUE"
+printed=$(e2e_wait_printed "$QUEUE" "$OUT" "$E2E_TMP/print.start") || e2e_fail "nothing printed"
+pdftoppm -r 96 -f 1 -l 1 -png "$printed" "$E2E_TMP/printed" || e2e_fail "pdftoppm cannot render the print"
+png=$(ls "$E2E_TMP"/printed*.png | head -n1)
+box=$(red_box "$png")
+e2e_log "the picture on paper: $box"
+e2e_assert_match "$box" "^(79|80|81)x(59|60|61)\+[0-2]\+[0-2]$" "the picture prints 80 x 60 at the page's corner"
 e2e_close_app_discarding
 
 e2e_finish

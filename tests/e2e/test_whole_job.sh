@@ -69,19 +69,11 @@ command() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" --wait >/dev/null |
 command_async() { gt send-command --hwnd "$E2E_APP_HWND" --id "$1" >/dev/null || e2e_fail "command $1"; }
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
 click() { mouse move "$1" "$2"; mouse press "$1" "$2"; mouse release "$1" "$2"; e2e_idle; }
-# file_dialog TITLE-PART WINDOWS-PATH: the program's next file dialog gets the path and OK. (No
-# --fail-on-msgbox: the wizard's sheet, open behind its file dialog, is a dialog of the same class.)
+# file_dialog TITLE-PART WINDOWS-PATH: the program's file dialog of that title gets the path and OK.
+# (By its title: the wizard's sheet, open behind its file dialog, is a dialog of the same class.)
 file_dialog() {
-  local dialog hwnd edit
-  dialog=$(gt wait-window --class '#32770' --title-contains "$1" --image pressapp.exe --visible \
-    --timeout 30000) || e2e_fail "no file dialog \"$1\""
-  hwnd=$(e2e_field hwnd <<<"$dialog")
-  edit=$(gt list-children --hwnd "$hwnd" | awk -F= '
-    $1 == "hwnd" {h=$2} $1 == "class" {c=$2} $1 == "visible" && $2 == 1 && c == "Edit" {print h; exit}')
-  [ -n "$edit" ] || e2e_fail "the file dialog \"$1\" has no file-name field"
-  gt send-keys --hwnd "$edit" --direct --keys "{END}$(printf '{BS}%.0s' $(seq 80))" >/dev/null
-  gt send-keys --hwnd "$edit" --direct --keys "$2" >/dev/null || e2e_fail "cannot type the file name"
-  gt press --hwnd "$hwnd" --button $IDOK >/dev/null || e2e_fail "cannot press OK in \"$1\""
+  local hwnd
+  hwnd=$(e2e_file_dialog "$2" "$1") || e2e_fail "no file dialog \"$1\" with a file-name field"
   gt wait-gone --hwnd "$hwnd" --timeout 30000 >/dev/null || e2e_fail "the file dialog \"$1\" stayed open"
 }
 # The document windows of the main window, one title a line.
@@ -258,21 +250,7 @@ check_pdf "5: the saved PDF" "$PDF"
 
 # --- 6. Printed to the test queue -----------------------------------------------------------------
 touch "$E2E_TMP/print.start"
-gt send-keys --hwnd "$VIEW" --keys '^p' >/dev/null
-dialog=$(gt wait-window --class '#32770' --title-contains 'Print' --image pressapp.exe --visible --fail-on-msgbox \
-  --timeout 30000) || e2e_fail "6: no print dialog"
-PRINT_DLG=$(e2e_field hwnd <<<"$dialog")
-combo=$(e2e_child "$PRINT_DLG" 1139 ComboBox)
-[ -n "$combo" ] || e2e_fail "6: the print dialog has no printer list"
-index=$(gt list-children --hwnd "$PRINT_DLG" | awk -F= -v q="$QUEUE" '
-  $1 == "hwnd" {inside=0} $1 == "id" && $2 == 1139 {inside=1} inside && $1 == "item" {if ($2 == q) {print n; exit} n++}')
-[ -n "$index" ] || e2e_fail "6: the print dialog does not offer $QUEUE"
-# CB_SETCURSEL, then CBN_SELCHANGE to the dialog, as a choice with the mouse sends it.
-gt post-message --hwnd "$combo" --msg $CB_SETCURSEL --wparam "$index" >/dev/null
-gt post-message --hwnd "$PRINT_DLG" --msg 273 --wparam $(((1 << 16) | 1139)) --lparam $((combo)) >/dev/null
-gt wait-idle --hwnd "$PRINT_DLG" --timeout 10000 >/dev/null
-gt press --hwnd "$PRINT_DLG" --button $IDOK >/dev/null
-gt wait-gone --hwnd "$PRINT_DLG" --fail-on-msgbox --timeout 15000 >/dev/null || e2e_fail "6: the print dialog stayed open"
+e2e_print_to "$VIEW" "$QUEUE"
 print=$(e2e_wait_printed "$QUEUE" "$PRINT_OUT" "$E2E_TMP/print.start") || e2e_fail "6: nothing printed"
 e2e_log "6: printed $print"
 e2e_assert_eq "$(pdfinfo "$print" 2>/dev/null | sed -n 's/^Pages: *//p')" 3 "6: three printed pages"
