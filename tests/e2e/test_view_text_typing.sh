@@ -4,7 +4,7 @@
 # and Backspace edit it; a click with the text-field tool places a field with its dotted frame
 # that takes keys as well. Everything is checked on the view window's pixels, each time with the
 # text left (another tool chosen), so that neither the caret nor the editing frame is in the
-# picture.
+# picture. In the text box then: selection, the clipboard, undo and redo, a second line.
 # e2e-needs: pressapp pressapp_eng
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -78,6 +78,41 @@ field() { e2e_shot "$VIEW" field && test "$(inked field $FIELD_HEADER)" -eq 0 &&
 e2e_eventually 10 field || e2e_fail "the letters typed into the field are not shown ($(e2e_darks field $FIELD))"
 e2e_assert_ok "the field's outline is drawn left of its text" test "$(inked field 1x14+45+162)" -gt 2
 e2e_assert_eq "$(e2e_darks field $LINE)" "$three" "the text box above is unchanged"
+
+# Selection, clipboard, undo and redo in the text box: Shift+Home selects its three letters and
+# Ctrl+C copies them; End and Ctrl+V twice make it nine letters, Ctrl+Z takes the last paste back
+# and Ctrl+Y brings it again; Ctrl+X of everything moves the letters to the clipboard (the empty
+# text shows its empty-line mark) and Ctrl+V puts them back; Enter and two letters add a second
+# line.
+# letters_now NAME: the text left, a shot taken, its black pixels on the first line.
+letters_now() { leave; e2e_shot "$VIEW" "$1"; e2e_darks "$1" $LINE; }
+# edit KEYS [X]: the text box made the text being edited by a click at (X, 72), X 60 unless
+# given, then the keys.
+edit() { tool $ID_STYLEBAR_TEXTMODE; click "${2:-60}" 72; e2e_idle; keys "$1"; e2e_idle; }
+clip() { gt clipboard-get --format 1 --out "$(e2e_winpath "$E2E_TMP")\\clip.txt" >/dev/null && tr -d '\0' <"$E2E_TMP/clip.txt"; }
+edit "{END}+{HOME}^c"
+e2e_assert_eq "$(clip)" "HHH" "Shift+Home and Ctrl+C copy the line's three letters"
+edit "{END}^v^v"
+nine=$(letters_now pasted)
+e2e_assert_ok "two pastes make nine letters ($nine against $three black pixels)" \
+  test $((nine * 10)) -ge $((three * 25)) -a $((nine * 10)) -le $((three * 35))
+edit "^z"
+six=$(letters_now undone)
+e2e_assert_ok "Ctrl+Z takes the last paste back ($six)" test $((six * 10)) -ge $((three * 17)) -a $((six * 10)) -le $((three * 23))
+edit "^y"
+e2e_assert_eq "$(letters_now redone)" "$nine" "Ctrl+Y brings it again"
+edit "{END}+{HOME}^x"
+e2e_assert_eq "$(clip)" "HHHHHHHHH" "Ctrl+X puts the nine letters on the clipboard"
+cut=$(letters_now cut)
+e2e_assert_ok "and takes them from the page (the empty line's mark is left: $cut)" test "$cut" -lt "$three"
+# The empty text is as narrow as its mark: the click goes onto the mark.
+edit "^v" 52
+e2e_assert_eq "$(letters_now back)" "$nine" "Ctrl+V puts them back"
+e2e_assert_eq "$(inked back 160x20+46+82)" 0 "nothing on a second line yet"
+edit "{END}{ENTER}HH"
+leave
+e2e_shot "$VIEW" two
+e2e_assert_ok "Enter and two letters make a second line" test "$(e2e_darks two 160x20+46+82)" -gt 15
 e2e_close_app_discarding
 
 e2e_finish
