@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Check marks in the running program: the check-mark tool places a checked box where the page
-# is clicked, a click on the box clears its tick and another brings it back, and a drag by its
-# inside moves it. Everything is checked on the view window's pixels.
+# is clicked, a click on the box clears its tick and another brings it back, a drag by its
+# inside moves it and a drag by its corner makes it larger. Everything is checked on the view
+# window's pixels.
 # e2e-needs: pressapp pressapp_eng
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -53,6 +54,19 @@ e2e_idle
 moved() { e2e_shot "$VIEW" moved && test "$(e2e_darks moved 10x10+95+95)" -gt 3; }
 e2e_eventually 10 moved || e2e_fail "the box did not follow the drag"
 e2e_assert_eq "$(e2e_darks moved 10x10+55+55)" "0" "the old place is clear"
+
+# Its lower right corner, now at (110, 110), dragged 20 pixels down and right: the box is 40
+# pixels square, its frame's right edge at x = 130, and its tick still checked.
+e2e_assert_eq "$(e2e_darks moved 3x30+128+95)" "0" "nothing yet where the larger box's right edge goes"
+mouse move 109 109
+mouse press 109 109
+mouse move 119 119 --held
+mouse move 129 129 --held
+mouse release 129 129
+e2e_idle
+resized() { e2e_shot "$VIEW" resized && test "$(e2e_darks resized 3x30+128+95)" -gt 2; }
+e2e_eventually 10 resized || e2e_fail "the dragged corner did not make the box larger"
+e2e_assert_ok "the larger box keeps its tick" test "$(e2e_darks resized 10x10+105+105)" -gt 3
 e2e_close_app_discarding
 
 e2e_finish
