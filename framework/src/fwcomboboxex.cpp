@@ -48,11 +48,15 @@ BOOL CComboBoxEx::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
 
 int CComboBoxEx::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CComboBox::OnCreate(lpCreateStruct) == -1) return -1;
-    // Without a font of the caller's the entries use the icon-title font.
+    // Without a font of the caller's the entries use the icon-title font (setting it sets the
+    // entries' height too).
     if (!SendMessage(WM_GETFONT)) {
         LOGFONTA lf = {};
         if (!m_hDefaultFont && ::SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof lf, &lf, 0)) m_hDefaultFont = ::CreateFontIndirectA(&lf);
-        if (m_hDefaultFont) SendMessage(WM_SETFONT, (WPARAM)m_hDefaultFont, FALSE);
+        if (m_hDefaultFont) {
+            SendMessage(WM_SETFONT, (WPARAM)m_hDefaultFont, FALSE);
+            return 0;
+        }
     }
     ApplyEntryHeight();
     return 0;

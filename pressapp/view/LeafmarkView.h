@@ -129,8 +129,7 @@ public:
     void DrawScreen(CDC* pDC, const CRect& rcUpdate);
     // Paints the parts `areas` (client coordinates) of the window at once, through one window
     // context, as a paint of those parts would: a key typed into a text box shows without
-    // waiting for the window's update region to be painted. The caller keeps the caret hidden
-    // meanwhile (the paint hides and shows it around its copy to the screen).
+    // waiting for the window's update region to be painted.
     void DrawAreasNow(const RECT* areas, int count);
     void SetActivePage(int nPage);
     void UpdatePrinterSettings();
@@ -637,8 +636,6 @@ protected:
     CRect m_UnerasePreview;
     CRect m_PrevUnerasePreview;
     int m_bFormView;
-    // Set while DrawAreasNow paints: its caller holds the caret hidden.
-    BOOL m_bCaretHeldHidden = FALSE;
     // 1: page image and objects, the only value a command sets; 0 (objects only) and 2 (image
     // only) belong to the print options.
     int m_nPrintMode = 1;

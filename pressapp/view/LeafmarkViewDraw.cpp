@@ -182,11 +182,10 @@ void CLeafmarkView::DrawScreen(CDC* pDC, const CRect& rcUpdate)
 
         if (!m_bFormView) {
             memDC.SetWindowOrg(0, 0);
-            const BOOL caret = GetSafeHwnd() && !m_bCaretHeldHidden;
-            if (caret)
+            if (GetSafeHwnd())
                 HideCaret();
             pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), &memDC, 0, 0, SRCCOPY);
-            if (caret)
+            if (GetSafeHwnd())
                 ShowCaret();
             memDC.SelectObject(oldBitmap);
         }
@@ -205,13 +204,11 @@ void CLeafmarkView::DrawAreasNow(const RECT* areas, int count)
         if (!dc.GetSafeHdc())
             return;
         OnPrepareDC(&dc);
-        m_bCaretHeldHidden = TRUE;
         for (int i = 0; i < count; ++i) {
             CRect area;
             if (area.IntersectRect(&areas[i], &client))
                 DrawScreen(&dc, area);
         }
-        m_bCaretHeldHidden = FALSE;
     DEF_CATCH_VOID
 }
 

@@ -13,7 +13,6 @@ CLeafmarkView* LMView(CWnd* hView);
 
 // Paints rectangles of the view's client area at once (nothing for a handle that is not a
 // page view): an object that changed a small part of itself shows it without a paint message.
-// The caller keeps the view's caret hidden meanwhile.
 void DrawViewAreasNow(CWnd* hView, const RECT* areas, int count);
 
 void UnitToPagePt(CWnd* hView, POINT* pt);
