@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "main_window.h"
 #include "window_tree.h"
 
 namespace {
@@ -43,6 +44,24 @@ void EnsureClass(HINSTANCE instance, const std::string& name) {
     RegisterClassA(&wc);
 }
 
+// A tab takes its place from the message, a list item from the item.
+void SetIndex(TCITEMA&, int) {}
+void SetIndex(LVITEMA& item, int index) { item.iItem = index; }
+
+// Inserts count entries of text only ("Tab 1", "Tab 2", ...), each at the end.
+template <typename Item>
+void InsertNumbered(HWND hwnd, UINT msg, UINT mask, const char* word, int count) {
+    for (int i = 0; i < count; ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%s %d", word, i + 1);
+        Item item = {};
+        item.mask = mask;
+        item.pszText = text;
+        SetIndex(item, i);
+        SendMessageA(hwnd, msg, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+}
+
 // Fills a control with as many entries as the recorded one held.
 void Fill(HWND hwnd, const TreeWindow& w, HFONT font) {
     const std::string& cls = w.className;
@@ -67,24 +86,9 @@ void Fill(HWND hwnd, const TreeWindow& w, HFONT font) {
         }
         if (w.count > 0) SendMessageA(hwnd, TB_ADDBUTTONS, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
     } else if (_stricmp(cls.c_str(), WC_TABCONTROLA) == 0) {
-        for (int i = 0; i < w.count; ++i) {
-            char text[32];
-            std::snprintf(text, sizeof text, "Tab %d", i + 1);
-            TCITEMA item = {};
-            item.mask = TCIF_TEXT;
-            item.pszText = text;
-            SendMessageA(hwnd, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
-        }
+        InsertNumbered<TCITEMA>(hwnd, TCM_INSERTITEMA, TCIF_TEXT, "Tab", w.count);
     } else if (_stricmp(cls.c_str(), WC_LISTVIEWA) == 0) {
-        for (int i = 0; i < w.count; ++i) {
-            char text[32];
-            std::snprintf(text, sizeof text, "Item %d", i + 1);
-            LVITEMA item = {};
-            item.mask = LVIF_TEXT;
-            item.iItem = i;
-            item.pszText = text;
-            SendMessageA(hwnd, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-        }
+        InsertNumbered<LVITEMA>(hwnd, LVM_INSERTITEMA, LVIF_TEXT, "Item", w.count);
     } else if (_stricmp(cls.c_str(), STATUSCLASSNAMEA) == 0 && w.count > 0) {
         std::vector<int> edges(static_cast<size_t>(w.count));
         for (int i = 0; i < w.count; ++i) edges[i] = i + 1 == w.count ? -1 : 400 + 60 * i;
@@ -104,14 +108,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
                                                 ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&icc);
 
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = FrameProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));      // IDI_APPLICATION
-    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kFloorWindowClass;
-    if (!RegisterClassA(&wc)) return 1;
+    if (!RegisterMainWindowClass(instance, kFloorWindowClass, FrameProc)) return 1;
 
     HMENU menu = CreateMenu();
     for (const std::string& entry : tree.menu) {
@@ -150,12 +147,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
 
     ShowWindow(frame, show);
     UpdateWindow(frame);
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (g_mdiClient && TranslateMDISysAccel(g_mdiClient, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    RunMessageLoop(g_mdiClient);
     DeleteObject(font);
     return 0;
 }
