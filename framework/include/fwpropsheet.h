@@ -73,6 +73,8 @@ public:
     int GetActiveIndex() const;
     BOOL SetActivePage(int nPage);
     BOOL SetActivePage(CPropertyPage* pPage);
+    // A wizard titles itself after the page it shows once that page is active, so a title set
+    // while a page becomes active is set again when the change is done.
     void SetTitle(const char* lpszText, UINT nStyle = 0);
     void SetWizardMode();
     void SetWizardButtons(DWORD dwFlags);
@@ -91,10 +93,13 @@ protected:
     // Fills m_psh with the pages; FALSE when a page cannot be prepared.
     BOOL BuildPages(std::vector<HPROPSHEETPAGE>& pages);
 
+    LRESULT OnTitleAgain(WPARAM wParam, LPARAM lParam);
+
     CPtrArray m_pages;
     CString m_strCaption;
     CWnd* m_pParentWnd = nullptr;
     BOOL m_bModeless = FALSE;
+    DECLARE_MESSAGE_MAP()
 };
 
 #ifndef ID_WIZFINISH

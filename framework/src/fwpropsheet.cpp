@@ -6,6 +6,14 @@ IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 
 namespace {
+const UINT kTitleAgain = ::RegisterWindowMessageA("FwPropertySheetTitleAgain");
+}
+
+BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
+    ON_REGISTERED_MESSAGE(kTitleAgain, OnTitleAgain)
+END_MESSAGE_MAP()
+
+namespace {
 // The sheet whose window the property sheet callback is about to report.
 thread_local CPropertySheet* t_pSheetInit = nullptr;
 
@@ -196,7 +204,15 @@ BOOL CPropertySheet::SetActivePage(CPropertyPage* pPage) { return SetActivePage(
 void CPropertySheet::SetTitle(const char* lpszText, UINT nStyle) {
     m_strCaption = lpszText;
     m_psh.dwFlags = (m_psh.dwFlags & ~PSH_PROPTITLE) | (nStyle & PSH_PROPTITLE);
-    if (m_hWnd) ::SendMessageA(m_hWnd, PSM_SETTITLEA, nStyle, (LPARAM)(const char*)m_strCaption);
+    if (!m_hWnd) return;
+    ::SendMessageA(m_hWnd, PSM_SETTITLEA, nStyle, (LPARAM)(const char*)m_strCaption);
+    // The title travels as the sheet's own text when the message is read, never as a pointer.
+    if (m_psh.dwFlags & PSH_WIZARD) ::PostMessageA(m_hWnd, kTitleAgain, nStyle, 0);
+}
+
+LRESULT CPropertySheet::OnTitleAgain(WPARAM wParam, LPARAM) {
+    ::SendMessageA(m_hWnd, PSM_SETTITLEA, wParam, (LPARAM)(const char*)m_strCaption);
+    return 0;
 }
 
 void CPropertySheet::SetWizardMode() { m_psh.dwFlags |= PSH_WIZARD; }

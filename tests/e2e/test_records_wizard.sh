@@ -59,7 +59,8 @@ moves() {
   for ((i = 0; i < $1; i++)); do keys+="{DOWN}"; done
   printf '%s' "$keys"
 }
-# wizard: waits for the wizard's sheet (on its first page, the data-source choice); sets SHEET.
+# wizard TITLE: waits for the wizard's sheet (on its first page, the data-source choice, titled
+# TITLE); sets SHEET.
 wizard() {
   local out
   out=$(gt wait-window --class '#32770' --title-contains "Data Source" --image pressapp.exe --visible \
@@ -67,9 +68,12 @@ wizard() {
   SHEET=$(e2e_field hwnd <<<"$out")
   e2e_log "wizard: $(e2e_field title <<<"$out")"
   e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_OPEN_FILE" || e2e_fail "the wizard's first page has no file button"
+  expect_title "$1"
 }
-page_text() { gt get-text --hwnd "$SHEET" | e2e_field text; }
-caption_has() { [[ $(page_text) == *"$1"* ]]; }
+sheet_title() { gt get-text --hwnd "$SHEET" | e2e_field text; }
+titled() { [ "$(sheet_title)" == "$1" ]; }
+# expect_title TITLE: the page that became active titles the sheet (not the page's own caption).
+expect_title() { e2e_eventually 10 titled "$1" || e2e_fail "the wizard is titled \"$(sheet_title)\", not \"$1\""; }
 
 # --- The form: a text field with "HHH" and a ticked mark -----------------------------------------
 e2e_start_app
@@ -97,7 +101,7 @@ e2e_eventually 10 first || e2e_fail "the field's letters or the tick are not on 
 
 # --- Import through the database-file route --------------------------------------------------------
 gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_DB_IMPORT_DATA" >/dev/null
-wizard
+wizard "Import Records - Data Source"
 e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_OPEN_FILE"
 # No --fail-on-msgbox while the wizard is open: its own sheet is a dialog of the same class.
 dialog=$(gt wait-window --class '#32770' --title Open --image pressapp.exe --visible --timeout 30000) ||
@@ -114,6 +118,7 @@ e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 # The table page lists the file's one table; choosing it lists its columns.
 e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32 || e2e_fail "no table list"
+expect_title "Import Records - Table"
 e2e_pick_item "$SHEET" "$IDC_DBWIZ_TABLES" 0
 e2e_eventually 20 e2e_enabled "$SHEET" "$IDC_DBWIZ_VIEW_TABLE" || e2e_fail "choosing the table does not enable its preview"
 
@@ -136,6 +141,7 @@ gt wait-gone --hwnd "$PREVIEW" --timeout 20000 >/dev/null || e2e_fail "the previ
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32 || e2e_fail "no pairing page"
+expect_title "Import Records - Fields"
 # Document fields: Text0 (String), CheckMark0 (Boolean); columns: name, city, member, visits.
 # The mark and the text column differ in type: refused with a message.
 e2e_pick_item "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" 1
@@ -191,7 +197,7 @@ settle
 
 # --- Export through the data-source route -------------------------------------------------------
 gt send-command --hwnd "$E2E_APP_HWND" --id "$ID_DB_EXPORT_DATA" >/dev/null
-wizard
+wizard "Export Records - Data Source"
 e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_OPEN_ODBC"
 chooser=$(gt wait-window --class '#32770' --title "Select Data Source" --image pressapp.exe --visible --timeout 30000) ||
   e2e_fail "no data-source choice"
@@ -207,10 +213,12 @@ e2e_eventually 20 name_is_outbox || e2e_fail "the wizard does not show the data 
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_TABLES" SysListView32 || e2e_fail "no table list"
+expect_title "Export Records - Table"
 e2e_pick_item "$SHEET" "$IDC_DBWIZ_TABLES" 0
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_press_when_enabled "$SHEET" "$NEXT_BUTTON"
 e2e_eventually 20 e2e_has_child "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" SysListView32 || e2e_fail "no pairing page"
+expect_title "Export Records - Fields"
 e2e_pick_item "$SHEET" "$IDC_DBWIZ_DOC_FIELDS" 0
 e2e_pick_item "$SHEET" "$IDC_DBWIZ_TABLE_COLUMNS" 0
 e2e_press_when_enabled "$SHEET" "$IDC_DBWIZ_ADD_PAIR"

@@ -261,6 +261,56 @@ TEST_F(Dialog, PropertySheetRunsItsPages) {
 }
 
 namespace {
+
+// A wizard step that titles the sheet as it becomes active, then goes on by itself; the title
+// is read when the step is left, once the sheet has finished changing pages.
+class CTitlingPage : public CPropertyPage {
+public:
+    CTitlingPage(const char* title, bool last) : CPropertyPage(IDD_TESTPAGE), title_(title), last_(last) {}
+    std::vector<std::string>* seen = nullptr;
+protected:
+    BOOL OnSetActive() override {
+        CPropertySheet* sheet = GetSheet();
+        if (sheet) sheet->SetTitle(title_);
+        HWND h = ::GetParent(m_hWnd);
+        ::PostMessageA(h, PSM_SETWIZBUTTONS, 0, last_ ? PSWIZB_FINISH : PSWIZB_NEXT);
+        ::PostMessageA(h, PSM_PRESSBUTTON, last_ ? PSBTN_FINISH : PSBTN_NEXT, 0);
+        return CPropertyPage::OnSetActive();
+    }
+    LRESULT OnWizardNext() override {
+        Record();
+        return 0;
+    }
+    BOOL OnWizardFinish() override {
+        Record();
+        return TRUE;
+    }
+private:
+    void Record() {
+        char text[64] = "";
+        ::GetWindowTextA(::GetParent(m_hWnd), text, sizeof text);
+        seen->push_back(text);
+    }
+    const char* title_;
+    bool last_;
+};
+
+}  // namespace
+
+// The pages' own captions ("Page") must not replace what each step sets.
+TEST_F(Dialog, AWizardKeepsTheTitleItsActivePageSets) {
+    CPropertySheet sheet("Wizard");
+    CTitlingPage first("Step one", false), second("Step two", true);
+    std::vector<std::string> seen;
+    first.seen = second.seen = &seen;
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    sheet.SetWizardMode();
+    EXPECT_EQ(ID_WIZFINISH, sheet.DoModal());
+    EXPECT_EQ((std::vector<std::string>{"Step one", "Step two"}), seen);
+}
+
+namespace {
 class CCancellingFileDialog : public CFileDialog {
 public:
     CCancellingFileDialog() : CFileDialog(TRUE, "tst", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
