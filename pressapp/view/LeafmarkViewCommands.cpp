@@ -6,6 +6,8 @@
 #include "UtilFn.h"
 #include "resource.h"
 
+#include <algorithm>
+
 namespace {
 
 // The folder of the last picture inserted, in the "Settings" section.
@@ -92,6 +94,22 @@ void CLeafmarkView::OnContextMenu(CWnd* pWnd, CPoint point)
         popup->EnableMenuItem(ID_EDIT_DELETE, state(active || selected));
         popup->EnableMenuItem(ID_EDIT_ADD_TO_COLLECTION, state(active));
         popup->EnableMenuItem(ID_EDIT_ALIGN_TO_GRID, state(active || selected));
+        // From the keyboard (Shift+F10, the menu key) the menu comes without a place: it opens
+        // below the active object's left edge, or at the view's corner, never at the screen's.
+        if (point.x == -1 && point.y == -1) {
+            CRect client;
+            GetClientRect(&client);
+            CPoint at(client.left, client.top);
+            if (m_pActiveObject) {
+                CRect r(0, 0, 0, 0);
+                m_pActiveObject->GetRepaintRect(&r);
+                at = CPoint(r.left, r.bottom);
+            }
+            at.x = std::max(client.left, std::min(at.x, client.right - 1));
+            at.y = std::max(client.top, std::min(at.y, client.bottom - 1));
+            ClientToScreen(&at);
+            point = at;
+        }
         popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
     DEF_CATCH_VOID
 }

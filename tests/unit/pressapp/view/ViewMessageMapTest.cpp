@@ -172,6 +172,8 @@ public:
     bool Seen() const { return m_seen; }
     // MF_GRAYED or 0 for each id, in order; empty when no menu was seen.
     const std::vector<UINT>& States() const { return m_states; }
+    // Where the menu opened, on the screen.
+    CRect Where() const { return m_where; }
 
 private:
     static BOOL CALLBACK Find(HWND window, LPARAM param)
@@ -194,6 +196,7 @@ private:
                 continue;
             }
             HMENU handle = (HMENU)::SendMessageA(menu, MN_GETHMENU, 0, 0);
+            ::GetWindowRect(menu, &m_where);
             for (UINT id : m_ids)
                 m_states.push_back(::GetMenuState(handle, id, MF_BYCOMMAND) & MF_GRAYED);
             m_seen = true;
@@ -206,6 +209,7 @@ private:
     }
     std::vector<UINT> m_ids;
     std::vector<UINT> m_states;
+    RECT m_where = {0, 0, 0, 0};
     std::atomic<bool> m_seen{false};
     std::atomic<bool> m_over{false};
     std::thread m_thread;
@@ -912,6 +916,29 @@ TEST_F(ViewMessageMapTest, ContextMenuStatesFollowTheActiveAndSelectedObjects)
         TearDown();
         SetUp();
     }
+}
+
+// From the keyboard (Shift+F10, the menu key) the message has no place: the menu opens at the
+// view's corner, or below the active object's left edge, not at the screen's corner.
+TEST_F(ViewMessageMapTest, AContextMenuFromTheKeyboardOpensAtTheViewOrTheActiveObject)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    auto menuAt = [&] {
+        MenuAnswer answer({}, 0x1B);
+        m_view->SendMessage(WM_CONTEXTMENU, (WPARAM)m_view->m_hWnd, MAKELPARAM(-1, -1));
+        answer.Stop();
+        EXPECT_TRUE(answer.Seen());
+        return answer.Where().TopLeft();
+    };
+    CPoint corner(0, 0);
+    m_view->ClientToScreen(&corner);
+    ASSERT_NE(CPoint(0, 0), corner);
+    EXPECT_EQ(corner, menuAt()) << "nothing active";
+    CTranspBaseClass* rect = Rect(20, 20, 60, 50, TRUE);
+    CRect object(0, 0, 0, 0);
+    rect->GetRepaintRect(&object);
+    m_view->ClientToScreen(&object);
+    EXPECT_EQ(CPoint(object.left, object.bottom), menuAt()) << "below the active object";
 }
 
 TEST_F(ViewMessageMapTest, AContextMenuChoiceIsRoutedAndZoomInModeShowsNoMenu)
