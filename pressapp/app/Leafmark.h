@@ -5,22 +5,12 @@
 #pragma once
 #include "fw.h"
 #include "ldialog.h"
+#include "CreationMode.h"
 
 class CLeafmarkDoc;
 class CMainFrame;
 class LBitmapBase;
 class LBitmapList;
-
-// Source kind of the next new document (read by CLeafmarkDoc::OnNewDocument).
-enum CreationMode {
-    CREATE_EMPTY = 0,
-    CREATE_FROM_TEMPLATE = 1,
-    CREATE_FROM_IMAGE = 2,
-    CREATE_FROM_BITMAP = 3,
-    CREATE_FROM_IMAGE_CHANGED = 4,
-    CREATE_FROM_BITMAPLIST = 5,
-    CREATE_FROM_PAGES = 6,
-};
 
 // The clipboard format of the print-job hand-over ("Pressline GetFiles").
 extern UINT g_nGetFilesClipboardFormat;

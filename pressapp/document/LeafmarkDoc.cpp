@@ -1,9 +1,9 @@
 // CLeafmarkDoc: construction and the building of a new document from every creation source.
 #include "LeafmarkDoc.h"
+#include "CreationMode.h"
 #include <cstring>
 #include <memory>
 #include <vector>
-#include "Leafmark.h"
 #include "MyProcs.h"
 #include "UtilFn.h"
 #include "resource.h"

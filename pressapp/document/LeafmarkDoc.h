@@ -466,6 +466,8 @@ public:
 protected:
     // The document's neighbours: the application's creation source, the main frame and the views.
     BOOL GetCreationSource(CREATIONSOURCE& source);
+    // The application's templates folder; empty without the application.
+    CString GetAppTemplateDir();
     void MainFrameUpdateTools();
     void MainFrameSetDefaultDrawingAttr();
     void MainFrameDocumentTitleChanged();

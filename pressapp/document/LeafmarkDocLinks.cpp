@@ -38,6 +38,14 @@ BOOL CLeafmarkDoc::GetCreationSource(CREATIONSOURCE& source)
     DEF_CATCH(FALSE)
 }
 
+CString CLeafmarkDoc::GetAppTemplateDir()
+{
+    DEF_TRY("CLeafmarkDoc::GetAppTemplateDir")
+        CLeafmarkApp* app = GetLeafmarkApp();
+        return app ? app->GetTemplateDir() : CString();
+    DEF_CATCH(CString())
+}
+
 // The main frame refreshes its tools and the record number it shows.
 void CLeafmarkDoc::MainFrameUpdateTools()
 {

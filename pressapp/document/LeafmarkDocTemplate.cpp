@@ -2,7 +2,6 @@
 // document closes.
 #include "LeafmarkDoc.h"
 #include <algorithm>
-#include "Leafmark.h"
 #include "MyProcs.h"
 #include "UtilFn.h"
 #include "resource.h"
@@ -23,9 +22,7 @@ BOOL CLeafmarkDoc::SaveAsTemplate()
         if (dot >= 0)
             name = name.Left(dot);
         name += "." + ext;
-        CString folder;
-        if (CLeafmarkApp* app = GetLeafmarkApp())
-            folder = app->GetTemplateDir();
+        const CString folder = GetAppTemplateDir();
         CFileDialog dialog(FALSE, ext, name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, AfxGetMainWnd());
         if (!folder.IsEmpty())
             dialog.m_ofn.lpstrInitialDir = folder;
