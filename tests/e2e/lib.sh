@@ -353,7 +353,9 @@ e2e_close_app_discarding() {
   local box
   gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main window"
   if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
+    # The box goes a moment after its button is pressed; until then it would count as a new one.
     gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button 7 >/dev/null
+    gt wait-gone --hwnd "$(e2e_field hwnd <<<"$box")" --timeout 30000 >/dev/null
   fi
   gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null ||
     e2e_fail "pressapp.exe did not end"

@@ -7,7 +7,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_ids ID_MULTIPAGE_TOOLS_DEL ID_MULTIPAGE_TOOLS_NEXT ID_MULTIPAGE_TOOLS_PREVIOUS IDD_PAGESBAR IDC_PAGES_TAB
 IDYES=6
-IDNO=7
 
 e2e_make_program_folder
 e2e_reset_registry
@@ -45,12 +44,6 @@ delete_page
 e2e_assert_eq "$(child_field $IDD_PAGESBAR visible)" 0 "one page left: the bar hides"
 
 # The changed document asks about saving on the way out; No ends the program.
-gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main window"
-if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
-  gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDNO >/dev/null
-fi
-gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null ||
-  e2e_fail "pressapp.exe did not end after its main window was closed"
-e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
+e2e_close_app_discarding
 
 e2e_finish

@@ -8,7 +8,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_ids ID_DRAWINGTOOLS_RECTANGLE ID_FILE_SAVE_AS_TEMPLATE
-IDNO=7
 
 e2e_make_program_folder
 e2e_reset_registry
@@ -17,16 +16,6 @@ mkdir -p "$TEMPLATES"
 
 pixel() { convert "$E2E_TMP/$1.bmp" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 mouse() { gt "mouse-$1" --hwnd "$VIEW" --x "$2" --y "$3" "${@:4}" >/dev/null || e2e_fail "mouse-$1 at $2,$3"; }
-# Leaves the program, answering No to the question whether to save.
-quit_app() {
-  gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main window"
-  local box
-  if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
-    gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDNO >/dev/null
-  fi
-  gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null || e2e_fail "pressapp.exe did not end"
-  e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
-}
 # save_as_template WINDOWS-PATH: Save as Template, the path typed into the file dialog.
 save_as_template() {
   gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_SAVE_AS_TEMPLATE >/dev/null
@@ -58,7 +47,7 @@ e2e_assert_eq "$(int_at "$FORM" 48)" "1" "the template flag is set"
 e2e_assert_eq "$(int_at "$FORM" $((48 + 40 + 2720)))" "3" "the first record is the rectangle"
 e2e_assert_eq "$(int_at "$FORM" $((48 + 40 + 2720 + 4)))" "60" "with the rectangle's length"
 e2e_assert_eq "$(ls "$TEMPLATES" | grep -vc '\.pdt$')" "0" "no temporary file is left beside it"
-quit_app
+e2e_close_app_discarding
 
 # --- Open it again -------------------------------------------------------------------------------
 e2e_start_app "$(e2e_winpath "$FORM")"
@@ -70,7 +59,7 @@ e2e_shot "$VIEW" reopened
 e2e_assert_eq "$(pixel reopened 60 40)" "$(pixel drawn 60 40)" "the rectangle's top edge is where it was"
 e2e_assert_eq "$(pixel reopened 40 60)" "$(pixel drawn 40 60)" "its left edge too"
 e2e_assert_eq "$(pixel reopened 80 70)" "FFFFFF" "and it is hollow"
-quit_app
+e2e_close_app_discarding
 
 # --- The start template --------------------------------------------------------------------------
 cp "$FORM" "$TEMPLATES/template1.pdt"
@@ -81,7 +70,7 @@ VIEW=$(e2e_find_view)
 e2e_idle
 e2e_shot "$VIEW" start
 e2e_assert_eq "$(pixel start 60 40)" "$(pixel drawn 60 40)" "the start template shows the rectangle"
-quit_app
+e2e_close_app_discarding
 rm -f "$TEMPLATES/template1.pdt"
 
 # --- A save killed while it writes ------------------------------------------------------------------

@@ -10,7 +10,6 @@ e2e_ids ID_FILE_SAVE_AS_PDF ID_FILE_DOC_PROPERTIES ID_DRAWINGTOOLS_CHECKMARK ID_
   ID_STYLEBAR_TEXT_FIELDS_MODE ID_GROUPBAR_SELECT IDC_SEC_ENABLED IDC_SEC_OPEN_PASSWORD_ON IDC_SEC_OPEN_PASSWORD \
   IDC_SEC_OPEN_CONFIRM
 IDOK=1
-IDNO=7
 for tool in qpdf pdftotext; do command -v $tool >/dev/null || e2e_fail "$tool is missing"; done
 
 e2e_make_program_folder
@@ -104,9 +103,5 @@ e2e_assert_ok "it opens with the password" qpdf --password=Secret7 --check "$loc
 e2e_assert_match "$(qpdf --password=Secret7 --show-encryption "$locked" 2>/dev/null)" "R = [0-9]" "encrypted"
 e2e_assert_match "$(pdftotext -upw Secret7 "$locked" - 2>/dev/null)" "Pressline box" "the text decrypts"
 
-gt close --hwnd "$E2E_APP_HWND" >/dev/null
-if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
-  gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDNO >/dev/null
-fi
-gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null || e2e_fail "pressapp.exe did not end"
+e2e_close_app_discarding
 e2e_finish

@@ -62,6 +62,7 @@ quit_app() {
   local box
   while box=$(gt wait-msgbox --image pressapp.exe --timeout 10000); do
     gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDNO >/dev/null
+    gt wait-gone --hwnd "$(e2e_field hwnd <<<"$box")" --timeout 30000 >/dev/null
   done
   gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null ||
     e2e_fail "pressapp.exe did not end"
