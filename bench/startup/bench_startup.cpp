@@ -198,11 +198,12 @@ int main(int argc, char** argv) {
         if (s < 0 || p < 0 || f < 0) return 2;
         subjectTimes.push_back(s);
         peerTimes.push_back(p);
-        floorTimes.push_back(f);
-        if (withFloor)
-            std::printf("run=%d subject_ms=%.1f peer_ms=%.1f floor_ms=%.1f\n", run, s, p, f);
-        else
-            std::printf("run=%d subject_ms=%.1f peer_ms=%.1f\n", run, s, p);
+        std::printf("run=%d subject_ms=%.1f peer_ms=%.1f", run, s, p);
+        if (withFloor) {
+            floorTimes.push_back(f);
+            std::printf(" floor_ms=%.1f", f);
+        }
+        std::printf("\n");
         std::fflush(stdout);
     }
     double subjectMedian = Median(subjectTimes), peerMedian = Median(peerTimes);

@@ -45,28 +45,37 @@ struct Recording {
     std::vector<HWND> handles;
 };
 
-BOOL CALLBACK RecordChild(HWND hwnd, LPARAM param) {
-    auto* recording = reinterpret_cast<Recording*>(param);
-    HWND parent = GetAncestor(hwnd, GA_PARENT);
+// A window as the tree holds it: its place in `parent`'s client area, or on the screen for a
+// top-level window (parent NULL), whose id field is its menu and is not kept.
+TreeWindow Describe(HWND hwnd, HWND parent) {
     TreeWindow w;
-    for (size_t i = 0; i < recording->handles.size(); ++i)
-        if (recording->handles[i] == parent) w.parent = static_cast<int>(i);
-    if (w.parent < 0) return TRUE;
     char cls[256] = "";
     GetClassNameA(hwnd, cls, sizeof cls);
     w.className = cls;
     w.style = static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE));
     w.exStyle = static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_EXSTYLE));
-    w.id = static_cast<int>(GetWindowLongPtrA(hwnd, GWLP_ID));
+    if (parent) w.id = static_cast<int>(GetWindowLongPtrA(hwnd, GWLP_ID));
     RECT r;
     GetWindowRect(hwnd, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    if (parent) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     w.x = r.left;
     w.y = r.top;
     w.width = r.right - r.left;
     w.height = r.bottom - r.top;
     w.count = EntriesOf(hwnd, w.className);
     w.text = TextOf(hwnd);
+    return w;
+}
+
+BOOL CALLBACK RecordChild(HWND hwnd, LPARAM param) {
+    auto* recording = reinterpret_cast<Recording*>(param);
+    HWND parent = GetAncestor(hwnd, GA_PARENT);
+    int parentIndex = -1;
+    for (size_t i = 0; i < recording->handles.size(); ++i)
+        if (recording->handles[i] == parent) parentIndex = static_cast<int>(i);
+    if (parentIndex < 0) return TRUE;
+    TreeWindow w = Describe(hwnd, parent);
+    w.parent = parentIndex;
     recording->tree->windows.push_back(w);
     recording->handles.push_back(hwnd);
     return TRUE;
@@ -77,20 +86,7 @@ BOOL CALLBACK RecordChild(HWND hwnd, LPARAM param) {
 bool RecordWindowTree(HWND top, WindowTree& tree) {
     tree = WindowTree();
     if (!IsWindow(top)) return false;
-    TreeWindow frame;
-    char cls[256] = "";
-    GetClassNameA(top, cls, sizeof cls);
-    frame.className = cls;
-    frame.style = static_cast<DWORD>(GetWindowLongPtrA(top, GWL_STYLE));
-    frame.exStyle = static_cast<DWORD>(GetWindowLongPtrA(top, GWL_EXSTYLE));
-    RECT r;
-    GetWindowRect(top, &r);
-    frame.x = r.left;
-    frame.y = r.top;
-    frame.width = r.right - r.left;
-    frame.height = r.bottom - r.top;
-    frame.text = TextOf(top);
-    tree.windows.push_back(frame);
+    tree.windows.push_back(Describe(top, nullptr));
     // Children come parents first (each window before the windows inside it).
     Recording recording = {&tree, {top}};
     EnumChildWindows(top, RecordChild, reinterpret_cast<LPARAM>(&recording));

@@ -6,11 +6,13 @@ IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 
 namespace {
-const UINT kTitleAgain = ::RegisterWindowMessageA("FwPropertySheetTitleAgain");
+// Registered when a wizard first sets its title, not as every program of the framework starts;
+// until then 0, which the message map never matches (it looks registered messages up from 0xC000).
+UINT g_titleAgain = 0;
 }
 
 BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
-    ON_REGISTERED_MESSAGE(kTitleAgain, OnTitleAgain)
+    ON_REGISTERED_MESSAGE(g_titleAgain, OnTitleAgain)
 END_MESSAGE_MAP()
 
 namespace {
@@ -207,7 +209,9 @@ void CPropertySheet::SetTitle(const char* lpszText, UINT nStyle) {
     if (!m_hWnd) return;
     ::SendMessageA(m_hWnd, PSM_SETTITLEA, nStyle, (LPARAM)(const char*)m_strCaption);
     // The title travels as the sheet's own text when the message is read, never as a pointer.
-    if (m_psh.dwFlags & PSH_WIZARD) ::PostMessageA(m_hWnd, kTitleAgain, nStyle, 0);
+    if (!(m_psh.dwFlags & PSH_WIZARD)) return;
+    if (!g_titleAgain) g_titleAgain = ::RegisterWindowMessageA("FwPropertySheetTitleAgain");
+    ::PostMessageA(m_hWnd, g_titleAgain, nStyle, 0);
 }
 
 LRESULT CPropertySheet::OnTitleAgain(WPARAM wParam, LPARAM) {

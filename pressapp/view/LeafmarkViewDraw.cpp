@@ -182,10 +182,11 @@ void CLeafmarkView::DrawScreen(CDC* pDC, const CRect& rcUpdate)
 
         if (!m_bFormView) {
             memDC.SetWindowOrg(0, 0);
-            if (GetSafeHwnd())
+            const BOOL window = GetSafeHwnd() != nullptr;
+            if (window)
                 HideCaret();
             pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), &memDC, 0, 0, SRCCOPY);
-            if (GetSafeHwnd())
+            if (window)
                 ShowCaret();
             memDC.SelectObject(oldBitmap);
         }

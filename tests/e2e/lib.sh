@@ -350,13 +350,10 @@ e2e_new_document() {
 # Closes the main window, answers No when asked to keep the changes, and waits until the program
 # has ended.
 e2e_close_app_discarding() {
-  local box
   gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main window"
-  if box=$(gt wait-msgbox --image pressapp.exe --timeout 20000); then
-    # The box goes a moment after its button is pressed; until then it would count as a new one.
-    gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button 7 >/dev/null
-    gt wait-gone --hwnd "$(e2e_field hwnd <<<"$box")" --timeout 30000 >/dev/null
-  fi
+  # Answered and gone before the wait below watches for boxes: a box still on the screen a moment
+  # after its button would count as a new one.
+  e2e_answer_box 7 20000 >/dev/null || true
   gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null ||
     e2e_fail "pressapp.exe did not end"
   e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
@@ -431,11 +428,12 @@ e2e_save_pdf_dialog() {
   e2e_answer_box 7 || return 1
 }
 
-# e2e_answer_box BUTTON: presses a button of the program's next message box and waits until the
-# box is gone; prints the box's text. Status 1 when no box came.
+# e2e_answer_box BUTTON [TIMEOUT-MS]: presses a button of the program's next message box (waiting
+# for it 30 s unless told) and waits until the box is gone; prints the box's text. Status 1 when
+# no box came.
 e2e_answer_box() {
   local box
-  box=$(gt wait-msgbox --image pressapp.exe --timeout 30000) || return 1
+  box=$(gt wait-msgbox --image pressapp.exe --timeout "${2:-30000}") || return 1
   e2e_field text <<<"$box"
   gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button "$1" >/dev/null
   gt wait-gone --hwnd "$(e2e_field hwnd <<<"$box")" --timeout 30000 >/dev/null

@@ -59,11 +59,7 @@ clip_int() {
 }
 quit_app() {
   gt close --hwnd "$E2E_APP_HWND" >/dev/null || e2e_fail "cannot close the main window"
-  local box
-  while box=$(gt wait-msgbox --image pressapp.exe --timeout 10000); do
-    gt press --hwnd "$(e2e_field hwnd <<<"$box")" --button $IDNO >/dev/null
-    gt wait-gone --hwnd "$(e2e_field hwnd <<<"$box")" --timeout 30000 >/dev/null
-  done
+  while e2e_answer_box $IDNO 10000 >/dev/null; do :; done
   gt wait-exit --pid "$E2E_APP_PID" --timeout 30000 --fail-on-msgbox >/dev/null ||
     e2e_fail "pressapp.exe did not end"
   e2e_wait_app_exit 30 || e2e_fail "the Wine process of pressapp.exe did not end"
