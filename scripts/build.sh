@@ -11,8 +11,12 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="$PRESSLINE_ROOT" CCACHE_NOHASHDIR=1
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# PRESSLINE_CMAKE_ARGS: further settings of the configuration (-DPRESSLINE_TESTS=OFF builds only
+# what ships).
+# shellcheck disable=SC2086
 cmake -S "$PRESSLINE_ROOT" -B "$PRESSLINE_BUILD" -G Ninja "${launcher[@]}" \
-  -DCMAKE_TOOLCHAIN_FILE="$PRESSLINE_ROOT/cmake/mingw.cmake" -DPRESSLINE_TARGET="$PRESSLINE_TARGET" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$PRESSLINE_ROOT/cmake/mingw.cmake" -DPRESSLINE_TARGET="$PRESSLINE_TARGET" \
+  ${PRESSLINE_CMAKE_ARGS:-} >/dev/null
 if [ -n "${PRESSLINE_TARGETS:-}" ]; then
   # shellcheck disable=SC2086
   cmake --build "$PRESSLINE_BUILD" -j "${PRESSLINE_BUILD_JOBS:-$(nproc)}" --target $PRESSLINE_TARGETS

@@ -28,8 +28,8 @@ pressline_start_display() {
   export DISPLAY=":$number"
 }
 
-pressline_start_cups() {
-  # Wine sees printers only through a running cupsd.
+# Wine sees printers only through a running cupsd.
+pressline_run_cupsd() {
   if ! lpstat -r >/dev/null 2>&1 || lpstat -r 2>/dev/null | grep -q 'not running'; then
     if [ -x /usr/sbin/cupsd ]; then
       /usr/sbin/cupsd >/dev/null 2>&1 || true
@@ -37,6 +37,10 @@ pressline_start_cups() {
       for i in $(seq 1 50); do lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.1; done
     fi
   fi
+}
+
+pressline_start_cups() {
+  pressline_run_cupsd
   # The virtual printer "Pressline" that spoolgrab opens: a local queue on cups-pdf.
   if ! lpstat -p Pressline >/dev/null 2>&1 && command -v lpadmin >/dev/null 2>&1; then
     lpadmin -p Pressline -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd >/dev/null 2>&1 || true
@@ -57,6 +61,29 @@ export PRESSLINE_PRINT_QUEUE PRESSLINE_PRINT_OUT PRESSLINE_FAX_QUEUE PRESSLINE_F
 pressline_add_test_printer() {
   pressline_add_pdf_queue "$PRESSLINE_PRINT_QUEUE" "$PRESSLINE_PRINT_OUT"
   pressline_add_pdf_queue "$PRESSLINE_FAX_QUEUE" "$PRESSLINE_FAX_OUT"
+}
+
+# Tests that run side by side print on queues of their own: slot N of the CTest resource
+# "printers" is a pair of queues "PresslineTest-B-N" and "PresslineFax-B-N", each writing into a
+# folder of its own, where B names the build (the builds of two checkouts may test at once).
+# pressline_printer_slot N: the queues and folders of slot N become the test's.
+pressline_printer_slot() {
+  local slot
+  slot=$(printf '%s' "$PRESSLINE_BUILD" | md5sum | cut -c1-6)-$1
+  PRESSLINE_PRINT_QUEUE=PresslineTest-$slot
+  PRESSLINE_PRINT_OUT=/var/spool/pressline-print-$slot
+  PRESSLINE_FAX_QUEUE=PresslineFax-$slot
+  PRESSLINE_FAX_OUT=/var/spool/pressline-fax-$slot
+  export PRESSLINE_PRINT_QUEUE PRESSLINE_PRINT_OUT PRESSLINE_FAX_QUEUE PRESSLINE_FAX_OUT
+}
+# pressline_add_printer_slots N: the queues of slots 1 to N. A Wine session knows only the queues
+# that existed when its wineserver started, and adding one while another test prints makes device
+# contexts fail for a moment: all of them are made before the tests start.
+pressline_add_printer_slots() {
+  local n
+  for ((n = 1; n <= $1; n++)); do
+    (pressline_printer_slot "$n" && pressline_add_test_printer)
+  done
 }
 
 # pressline_add_pdf_queue QUEUE FOLDER: a local queue on a cups-pdf instance named as the queue,

@@ -23,6 +23,8 @@ else
   export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
 fi
 export WINEPREFIX=${WINEPREFIX:-$PRESSLINE_BUILD/wineprefix}
+# The prefix every test's sandbox is made from (scripts/prepare-tests.sh, scripts/test-sandbox.sh).
+export PRESSLINE_TEST_PREFIX=${PRESSLINE_TEST_PREFIX:-$PRESSLINE_BUILD/test-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 # No debugger on a crash (it hangs for minutes); no Mono or Gecko installer prompts.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winedbg.exe=d;mscoree=d;mshtml=d}

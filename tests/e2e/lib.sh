@@ -6,8 +6,9 @@
 # got and expected and let the test go on; e2e_finish ends the test with the verdict. Everything
 # started and every temporary file is removed on exit.
 #
-# The tests run in the session of scripts/test.sh (DISPLAY, WINEPREFIX and a running wineserver);
-# CTest passes PRESSLINE_ROOT and PRESSLINE_BUILD.
+# Each test runs in a sandbox of its own (scripts/test-sandbox.sh: an X display, a Wine prefix with
+# its running wineserver, databases and, for a script with the line "# e2e-prints", print and fax
+# queues); CTest passes PRESSLINE_ROOT and PRESSLINE_BUILD.
 
 set -uo pipefail
 
@@ -63,11 +64,8 @@ e2e_cleanup() {
   else
     rm -rf "$E2E_TMP"
   fi
-  eval "$E2E_OUTER_EXIT_TRAP"
   exit "$status"
 }
-# A script that sourced scripts/session.sh before this file keeps its own exit action.
-E2E_OUTER_EXIT_TRAP=$(trap -p EXIT | sed -e "s/^trap -- '//" -e "s/' EXIT\$//")
 trap e2e_cleanup EXIT
 
 [ -n "${DISPLAY:-}" ] || e2e_fail "no X display: run the end-to-end tests through scripts/test.sh"
@@ -91,9 +89,72 @@ e2e_wine_to_files() {
 }
 
 # Runs guitool.exe with the given arguments (see tests/guitool/guitool.h for the output form). Its
-# waits end within 30 s; the bound here only ends a guitool that is itself stuck.
+# waits end within 30 s; the bounds here only end a guitool that is itself stuck.
+#
+# A test sends hundreds of commands, and each Wine process costs about a tenth of a second of
+# processor time to start: the commands go to one guitool per test ("guitool serve", started by
+# e2e_start_guitool_server), which runs each as a process of its own would and writes its output
+# into files. A command runs in a process of its own when there is no server, for "run" (it waits
+# for a program, and may be sent while other commands go on), and for words the server's lines
+# cannot carry (line breaks, bytes beyond ASCII, which Wine's command line would convert).
 gt() {
+  if [ -n "${E2E_GT_REQUESTS:-}" ] && [ ! -e "$E2E_TMP/gt.broken" ] && e2e_gt_servable "$@"; then
+    e2e_gt_served "$@"
+    return
+  fi
   PRESSLINE_TIMEOUT=${E2E_GUITOOL_TIMEOUT:-60} e2e_wine_to_files "$PRESSLINE_ROOT/scripts/wine-run.sh" "$E2E_GUITOOL" "$@"
+}
+
+# e2e_gt_servable WORD...: the command may go to the server (not "run"; printable ASCII words).
+e2e_gt_servable() {
+  local LC_ALL=C word
+  [ $# -gt 0 ] && [ "$1" != run ] || return 1
+  for word in "$@"; do
+    [[ $word == *[!\ -~]* ]] && return 1
+  done
+  return 0
+}
+
+# e2e_gt_served WORD...: one command through the test's guitool server.
+e2e_gt_served() {
+  local tag="$BASHPID.$RANDOM" out err request answer word rc
+  out="$E2E_TMP/gt.$BASHPID.out"
+  err="$E2E_TMP/gt.$BASHPID.err"
+  request="$tag"$'\x1f'"Z:${out//\//\\}"$'\x1f'"Z:${err//\//\\}"$'\x1f'
+  for word in "$@"; do request+="$word"$'\x1f'; done
+  # A server that has gone would end this shell with SIGPIPE: the command then runs as a process.
+  if ! (trap '' PIPE && printf '%s\n' "$request" >&"$E2E_GT_REQUESTS") 2>/dev/null; then
+    touch "$E2E_TMP/gt.broken"
+    gt "$@"
+    return
+  fi
+  # The answer to this request; one left over from a request whose caller gave up is passed by.
+  while :; do
+    if ! IFS= read -r -t "${E2E_GUITOOL_TIMEOUT:-60}" -u "$E2E_GT_ANSWERS" answer; then
+      # A server that is stuck or gone: the remaining commands run as processes of their own.
+      touch "$E2E_TMP/gt.broken"
+      printf '%s: the guitool server gave no answer to: %s\n' "$E2E_TEST" "$*" >&2
+      kill "$E2E_GT_JOB" 2>/dev/null
+      rm -f "$out" "$err"
+      return 2
+    fi
+    [[ $answer == "$tag rc="* ]] && break
+  done
+  rc=${answer#"$tag rc="}
+  cat "$out"
+  cat "$err" >&2
+  rm -f "$out" "$err"
+  return "$rc"
+}
+
+# Starts the test's guitool server, reading requests from one pipe and answering on another.
+e2e_start_guitool_server() {
+  mkfifo "$E2E_TMP/gt.requests" "$E2E_TMP/gt.answers" || return 1
+  PRESSLINE_TIMEOUT=1800 "$PRESSLINE_ROOT/scripts/wine-run.sh" "$E2E_GUITOOL" serve <"$E2E_TMP/gt.requests" \
+    >"$E2E_TMP/gt.answers" 2>>"$E2E_TMP/gt.server-errors" &
+  E2E_GT_JOB=$!
+  E2E_JOBS+=("$E2E_GT_JOB")
+  exec {E2E_GT_REQUESTS}>"$E2E_TMP/gt.requests" {E2E_GT_ANSWERS}<"$E2E_TMP/gt.answers"
 }
 
 # e2e_field KEY: the first value of KEY in guitool output on stdin, unescaped; status 1 when absent.
@@ -117,10 +178,18 @@ e2e_fields() {
   return 0
 }
 
-# The Windows form of a Unix path, as the programs under Wine see it.
+# The Windows form of a Unix path, as the programs under Wine see it: drive C: inside the prefix,
+# Z: (the root) for every other absolute path; winepath.exe for anything else.
 e2e_winpath() {
-  e2e_wine_to_files "$WINELOADER" winepath.exe -w "$1" 2>/dev/null | tr -d '\r'
+  local path=$1
+  case $path in
+    "$WINEPREFIX/drive_c/"*) path=${path#"$WINEPREFIX/drive_c/"}; printf 'C:\\%s\n' "${path//\//\\}" ;;
+    /*) printf 'Z:%s\n' "${path//\//\\}" ;;
+    *) e2e_wine_to_files "$WINELOADER" winepath.exe -w "$1" 2>/dev/null | tr -d '\r' ;;
+  esac
 }
+
+e2e_start_guitool_server || e2e_fail "cannot start the guitool server"
 
 # --- assertions ------------------------------------------------------------------------------
 

@@ -74,12 +74,13 @@ e2e_wait_app_exit 30 || e2e_fail "the fixture did not end"
 FORMAT="Guitool System Format $$"
 e2e_assert_fails "format-registered of an unknown name fails" gt format-registered "$FORMAT"
 gt run --timeout 30000 -- "$FIXTURE_WIN" --register "$FORMAT" --box "registered" >/dev/null 2>&1 &
+fixture_job=$!
 gt wait-msgbox --image guitool_fixture.exe --timeout 30000 >/dev/null || e2e_fail "the fixture did not start"
 out=$(gt format-registered "$FORMAT")
 e2e_assert_match "$(e2e_field format <<<"$out")" '^0xc[0-9a-f]{3}$' "a registered format has a number from 0xc000"
 e2e_assert_eq "$(e2e_field global_atom <<<"$out")" "$(e2e_field format <<<"$out")" "under Wine the format is the global atom"
 gt press --image guitool_fixture.exe --text OK >/dev/null
-wait
+wait "$fixture_job"
 e2e_assert_ok "the registration outlives the program" gt format-registered "$FORMAT"
 e2e_assert_ok "format-forget" gt format-forget "$FORMAT"
 e2e_assert_fails "a forgotten format is not registered" gt format-registered "$FORMAT"

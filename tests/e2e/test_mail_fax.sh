@@ -9,6 +9,7 @@
 # (61840) are reported. The document is faxed to the second queue "PresslineFax", chosen from
 # the local printers by the stored "FaxDriverName", and the fax's PDF is read from outside.
 # e2e-needs: pressapp pressapp_eng ikpdf standin_mapi standin_mapi_partial
+# e2e-prints
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_ids ID_FILE_SEND_BY_MAIL ID_FILE_SEND_BY_FAX IDC_MAIL_FORMAT IDC_FAX_PRINTER IDC_SELECT_DOCUMENT \
@@ -181,7 +182,7 @@ e2e_assert_eq "$(sent_count)" "4" "a cancelled attachment is not sent"
 e2e_assert_eq "$(pp_files)" "$PP_BEFORE" "no temporary file is left after a cancel"
 
 # --- Fax: the second queue, chosen by the stored name -----------------------------------------------
-gt reg-set "$E2E_PROGRAM_KEY\\Settings" FaxDriverName sz "presslinefax" >/dev/null ||
+gt reg-set "$E2E_PROGRAM_KEY\\Settings" FaxDriverName sz "${FAX_QUEUE,,}" >/dev/null ||
   e2e_fail "cannot store FaxDriverName"
 touch "$E2E_TMP/fax.start"
 gt send-command --hwnd "$E2E_APP_HWND" --id $ID_FILE_SEND_BY_FAX >/dev/null

@@ -5,6 +5,7 @@
 # and ends by itself. The printed PDF is read from outside: pages, paper size, and each page's
 # picture where the document has it.
 # e2e-needs: pressapp pressapp_eng
+# e2e-prints
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_ids ID_FILE_SAVE_AS_TEMPLATE

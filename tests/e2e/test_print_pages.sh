@@ -4,6 +4,7 @@
 # shows the page. The printed PDF is read from outside: pages, paper size, and the pixels of the
 # image and of the objects.
 # e2e-needs: pressapp pressapp_eng
+# e2e-prints
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_ids ID_STYLEBAR_TEXTMODE ID_DRAWINGTOOLS_CHECKMARK ID_GROUPBAR_SELECT

@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
 # Without the PDF writer registered, Save as PDF says so (message IDP_PDF_COMPONENT_MISSING),
 # writes nothing, asks no further question and leaves the program running. The class is removed
-# in a Wine prefix of this test's own, a copy of the session's, so the other tests keep it.
+# from the test's own Wine prefix (its sandbox's).
 # e2e-needs: pressapp pressapp_eng
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh"
-own_prefix=$(mktemp -d "${TMPDIR:-/tmp}/pressline-prefix.XXXXXX")
-cp -a "$WINEPREFIX/." "$own_prefix/"
-export WINEPREFIX=$own_prefix
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-E2E_OUTER_EXIT_TRAP="WINEPREFIX='$own_prefix' wineserver -k >/dev/null 2>&1; rm -rf '$own_prefix'"
 
 e2e_ids ID_FILE_NEW ID_FILE_SAVE_AS_PDF
 IDOK=1

@@ -34,7 +34,7 @@ print_jobs() {
   local wait=$1 dpi=$2 out
   shift 2
   out=$(PRESSLINE_TIMEOUT=300 e2e_wine_to_files "$PRESSLINE_ROOT/scripts/wine-run.sh" "$SPOOL_MAKER" print \
-    "$CAPTURE_WIN" "$dpi" "$wait" "$@") || e2e_fail "spoolmaker cannot print the jobs $*"
+    "$CAPTURE_WIN" "$dpi" "$wait" "$@") || e2e_fail "spoolmaker cannot print the jobs $* (exit code $?)"
   e2e_assert_eq "$(grep -c ' exit=0$' <<<"$out")" "$#" "jobs $1 to ${!#}: every capture run ends with 0"
 }
 

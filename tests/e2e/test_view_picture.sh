@@ -6,6 +6,7 @@
 # on the test queue (A4, 300 dpi, cups-pdf). Checked from outside: the view's pixels, the saved
 # PDF with qpdf, pdfimages and pdftoppm, and the printed PDF with pdftoppm.
 # e2e-needs: pressapp pressapp_eng ikpdf
+# e2e-prints
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_ids ID_EDIT_INSERT_IMAGE ID_EDIT_ROTATE_IMAGE ID_EDIT_UNDO

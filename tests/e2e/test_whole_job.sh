@@ -23,6 +23,7 @@
 # encryption) and pdfinfo (pages, A4); the printed PDF's pages, size and colours; the stand-in's
 # record of the mail and its copy of the attachment, checked like the saved PDF.
 # e2e-needs: pressapp pressapp_eng ikpdf spoolgrab spoolmaker standin_mapi
+# e2e-prints
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/spool_lib.sh"
 # The wizard and the saves step by step on a loaded machine: more than the program's usual bound.

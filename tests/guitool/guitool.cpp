@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,7 +46,8 @@ const char kUsage[] =
     "  format-registered NAME    format-forget NAME    res-icon --exe FILE --id N\n"
     "every wait (--timeout) ends within 30000 ms and lists the windows on the screen when it runs out\n"
     "session:\n"
-    "  hold-desktop [--timeout ms]   (keeps Wine's desktop process alive while it runs)\n";
+    "  hold-desktop [--timeout ms]   (keeps Wine's desktop process alive while it runs)\n"
+    "  serve   (runs the commands of stdin's lines, see Serve in guitool.cpp)\n";
 
 // Flags are options that take no value.
 const std::vector<std::string> kFlags = {"all", "visible", "fail-on-msgbox", "wait", "direct", "print",
@@ -1118,6 +1120,105 @@ int TargetWindow(const Args& args, HWND& hwnd) {
 
 }  // namespace guitool
 
+namespace guitool {
+namespace {
+
+// One subcommand with its words (argv[0] is the command's name); its output goes to stdout and
+// stderr as it would in a process of its own.
+int RunCommand(int argc, char** argv) {
+    std::string name = argv[0];
+    if (name == "help" || name == "--help") {
+        std::fputs(kUsage, stdout);
+        return kOk;
+    }
+    for (const Command& command : kCommands) {
+        if (name != command.name) continue;
+        Args args(argc, argv, 1, kFlags);
+        if (!args.Error().empty()) return ErrorOut(args.Error());
+        // A wait that runs out says what the screen showed, within seconds: never at the test's
+        // own timeout minutes later. Only the session's desktop holder runs for longer.
+        long long timeout = args.GetNumberOr("timeout", 0);
+        if (name != "hold-desktop" && (timeout < 0 || timeout > static_cast<long long>(kMaxWaitMs)))
+            return ErrorOut("--timeout " + args.Get("timeout") + " is outside the 0 to " + std::to_string(kMaxWaitMs) +
+                            " ms any wait may take");
+        return command.run(args);
+    }
+    std::fprintf(stderr, "guitool: unknown command %s\n%s", name.c_str(), kUsage);
+    return kError;
+}
+
+// Redirects the C runtime's stdout and stderr into two files for one command and back again.
+class Redirection {
+public:
+    Redirection(const std::string& out, const std::string& err) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        savedOut_ = _dup(1);
+        savedErr_ = _dup(2);
+        ok_ = savedOut_ >= 0 && savedErr_ >= 0 && Into(out, 1) && Into(err, 2);
+    }
+    ~Redirection() {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        if (savedOut_ >= 0) _dup2(savedOut_, 1), _close(savedOut_);
+        if (savedErr_ >= 0) _dup2(savedErr_, 2), _close(savedErr_);
+    }
+    Redirection(const Redirection&) = delete;
+    Redirection& operator=(const Redirection&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    static bool Into(const std::string& path, int fd) {
+        int file = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+        if (file < 0) return false;
+        bool ok = _dup2(file, fd) == 0;
+        _close(file);
+        return ok;
+    }
+    int savedOut_ = -1;
+    int savedErr_ = -1;
+    bool ok_ = false;
+};
+
+// The tests' driver starts one guitool per test and hands it every command: a Wine process costs
+// a tenth of a second of processor time to start, and a test sends hundreds of commands.
+// Each request is one line on stdin: the request's tag, the files for the command's stdout and
+// stderr, then the command's words, each field ended by the byte 0x1F. The answer, once the files
+// are written and closed, is the line "TAG rc=N" on stdout. The server ends at the end of stdin.
+int Serve() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    std::string line;
+    int c;
+    while ((c = std::getchar()) != EOF) {
+        if (c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        std::vector<std::string> fields;
+        size_t start = 0, end;
+        while ((end = line.find('\x1f', start)) != std::string::npos) {
+            fields.push_back(line.substr(start, end - start));
+            start = end + 1;
+        }
+        line.clear();
+        int rc = kError;
+        if (fields.size() >= 4) {
+            Redirection redirection(fields[1], fields[2]);
+            if (redirection.Ok()) {
+                std::vector<char*> argv;
+                for (size_t i = 3; i < fields.size(); ++i) argv.push_back(&fields[i][0]);
+                rc = RunCommand(static_cast<int>(argv.size()), argv.data());
+            }
+        }
+        std::printf("%s rc=%d\n", fields.empty() ? "" : fields[0].c_str(), rc);
+        std::fflush(stdout);
+    }
+    return kOk;
+}
+
+}  // namespace
+}  // namespace guitool
+
 int main(int argc, char** argv) {
     using namespace guitool;
     // Plain "\n" line ends whatever the stream is connected to.
@@ -1128,25 +1229,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return kError;
     }
-    std::string name = argv[1];
-    if (name == "help" || name == "--help") {
-        std::fputs(kUsage, stdout);
-        return kOk;
-    }
-    for (const Command& command : kCommands) {
-        if (name != command.name) continue;
-        Args args(argc, argv, 2, kFlags);
-        if (!args.Error().empty()) return ErrorOut(args.Error());
-        // A wait that runs out says what the screen showed, within seconds: never at the test's
-        // own timeout minutes later. Only the session's desktop holder runs for longer.
-        long long timeout = args.GetNumberOr("timeout", 0);
-        if (name != "hold-desktop" && (timeout < 0 || timeout > static_cast<long long>(kMaxWaitMs)))
-            return ErrorOut("--timeout " + args.Get("timeout") + " is outside the 0 to " + std::to_string(kMaxWaitMs) +
-                            " ms any wait may take");
-        int rc = command.run(args);
-        std::fflush(stdout);
-        return rc;
-    }
-    std::fprintf(stderr, "guitool: unknown command %s\n%s", name.c_str(), kUsage);
-    return kError;
+    if (std::string(argv[1]) == "serve") return Serve();
+    int rc = RunCommand(argc - 1, argv + 1);
+    std::fflush(stdout);
+    return rc;
 }
