@@ -9,6 +9,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 launcher=()
 if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="$PRESSLINE_ROOT" CCACHE_NOHASHDIR=1
+  # Sources built with a precompiled header are cached only with these.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 # PRESSLINE_CMAKE_ARGS: further settings of the configuration (-DPRESSLINE_TESTS=OFF builds only
